@@ -1,4 +1,4 @@
-// In-memory implementations of the window interfaces of listing/listing_ui.h,
+// In-memory implementations of the window ports (ports/),
 // for the command-line companion and for tests.
 #pragma once
 
