@@ -3,6 +3,7 @@
 #include <string>
 
 #include "listing/clean_steps.h"
+#include "listing/row_address.h"
 #include "text/codepage.h"
 #include "text/regex_matcher.h"
 #include "text/search.h"
@@ -15,11 +16,6 @@ namespace {
 bool IsSuccessStatus(const Text& status) {
   return status.size() >= 3 && status[0] == '2' && status[1] >= '0' && status[1] <= '9' &&
          status[2] >= '0' && status[2] <= '9' && (status.size() == 3 || status[3] == ' ');
-}
-
-bool StartsWithIgnoringCase(const Text& text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         AsciiLower(std::string_view(text).substr(0, prefix.size())) == prefix;
 }
 
 class PageParser {
@@ -103,14 +99,10 @@ void ListingOpen(const ListingSource& source, const ListingBindings& bindings) {
     if (bindings.progressBar) bindings.progressBar->SetPosition(0);
     return;
   }
-  const int row = list.SelectedRow();
-  const Text cell = row >= 0 ? list.Cell(row, source.openColumn) : Text();
-  const Text address = source.openPrefix + cell;
   // Only web addresses reach the browser: a page could have put a local path,
   // "file:" or "javascript:" into the cell.
-  if (!StartsWithIgnoringCase(address, "http://") && !StartsWithIgnoringCase(address, "https://")) {
-    return;
-  }
+  const Text address = RowAddress(source, list, list.SelectedRow());
+  if (address.empty()) return;
   if (bindings.opener) bindings.opener->OpenAddress(address);
 }
 

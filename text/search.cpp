@@ -107,6 +107,11 @@ int FindTextBackward(std::string_view text, std::string_view needle, int start, 
   return found;
 }
 
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         AsciiLower(text.substr(0, prefix.size())) == AsciiLower(prefix);
+}
+
 bool ContainsText(std::string_view text, std::string_view needle, bool ignoreCase) {
   return FindText(text, needle, 1, ignoreCase) != -1;
 }

@@ -40,6 +40,10 @@ Text RemoveBlanks(std::string_view text);
 // ASCII A-Z to a-z; two-byte characters are left untouched.
 Text AsciiLower(std::string_view text);
 
+// True when `text` begins with `prefix`, ASCII letters compared without case
+// (two-byte characters compare exactly).
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+
 // Pieces between separators: adjacent separators give an empty piece, a
 // separator at the very end gives none after it, the empty text gives none.
 std::vector<Text> SplitText(std::string_view text, std::string_view separator);

@@ -9,13 +9,14 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "gui/entry_window/contact_link.h"
 #include "gui/entry_window/outline_mask.h"
 #include "gui/entry_window/picture_button.h"
+#include "gui/toolkit/desktop_opener.h"
 #include "gui/toolkit/tab_control.h"
 #include "gui/toolkit/toolkit.h"
 #include "gui/toolkit/transparent_label.h"
 #include "resources/pictures.h"
+#include "startup/contact_link.h"
 #include "startup/date_label.h"
 
 namespace jixia {
@@ -364,7 +365,7 @@ void EntryWindow::OpenContactLink() {
   if (services_.contactOpener) {
     services_.contactOpener->OpenAddress(link);
   } else {
-    OpenWithShell(link);
+    LaunchDesktopOpener(link);
   }
 }
 

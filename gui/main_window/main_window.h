@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/toolkit/desktop_opener.h"
 #include "gui/toolkit/toolkit.h"
 #include "listing/listing_fetch.h"
 #include "listing/listing_source.h"

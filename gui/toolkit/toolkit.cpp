@@ -1,8 +1,6 @@
 #include "gui/toolkit/toolkit.h"
 
 #include <QMessageBox>
-#include <QProcess>
-#include <QStringList>
 
 #include "text/codepage.h"
 
@@ -18,16 +16,6 @@ const QString& BoxCaption() {
 // want LF alone.
 QString ForDisplay(const Text& gbk) {
   return FromGbk(gbk).replace(QStringLiteral("\r\n"), "\n");
-}
-
-bool StartsWithNoCase(const Text& text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -55,19 +43,6 @@ bool AskOkCancel(const Text& gbk) {
 
 void MessageBoxSink::ShowMessage(const Text& text) {
   ShowMessageBox(text);
-}
-
-bool OpenInBrowser(const Text& address) {
-  if (!StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://")) {
-    return false;
-  }
-  // Started directly with the address as its one argument: no shell sees it,
-  // and nothing re-encodes it on the way.
-  return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{FromGbk(address)});
-}
-
-void BrowserOpener::OpenAddress(const Text& address) {
-  OpenInBrowser(address);
 }
 
 }  // namespace jixia

@@ -1,10 +1,9 @@
 // The thin layer between the program's GBK texts and Qt widgets: text
-// conversion at the widget boundary, message boxes and the browser opener.
+// conversion at the widget boundary and message boxes.
 #pragma once
 
 #include <QString>
 
-#include "ports/address_opener.h"
 #include "ports/message_sink.h"
 #include "text/text.h"
 
@@ -26,16 +25,6 @@ bool AskOkCancel(const Text& gbk);
 class MessageBoxSink : public MessageSink {
  public:
   void ShowMessage(const Text& text) override;
-};
-
-// Hands http:// and https:// addresses (any letter case) to the default
-// browser as one argument, without a shell (xdg-open on Linux). Returns false
-// and opens nothing for any other address or when the opener cannot start.
-bool OpenInBrowser(const Text& address);
-
-class BrowserOpener : public AddressOpener {
- public:
-  void OpenAddress(const Text& address) override;
 };
 
 }  // namespace jixia
