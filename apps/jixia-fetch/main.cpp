@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "apps/jixia-fetch/output_formats.h"
+#include "design/main_window_design.h"
 #include "jixia/config.h"
-#include "listing/list_columns.h"
 #include "listing/listing_fetch.h"
 #include "listing/plain_ui.h"
 #include "listing/source_table.h"
@@ -111,7 +111,7 @@ BoardRows Fetch(const ListingSource& source, const std::string& pages, FetchRepo
   *report = ListingFetch(source, bindings);
 
   BoardRows rows{GbkToUtf8(source.site), GbkToUtf8(source.board), {}, {}};
-  for (const ListColumn& column : ListColumns(source.listView)) {
+  for (const ListColumn& column : BoardColumns(source.listView)) {
     rows.columns.push_back(GbkToUtf8(column.caption));
   }
   for (int r = 0; r < list.RowCount(); ++r) {

@@ -14,13 +14,12 @@
 #include <QShortcut>
 #include <string>
 
-#include "gui/main_window/main_window_layout.h"
+#include "design/main_window_design.h"
 #include "gui/toolkit/progress_bar_widget.h"
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/tab_control.h"
 #include "gui/toolkit/transparent_label.h"
 #include "jixia/config.h"
-#include "listing/list_columns.h"
 #include "net/event_hook.h"
 #include "resources/pictures.h"
 #include "text/codepage.h"
@@ -157,7 +156,7 @@ void MainWindow::BuildTabs(QWidget* panel) {
     auto* list = new ReportListView(page);
     list->setObjectName(Ui(board.list));
     list->setGeometry(board.listAt.x, board.listAt.y, board.listWidth, board.listHeight);
-    list->SetColumns(ListColumns(Utf8ToGbk(board.list)));
+    list->SetColumns(Columns(board));
 
     QWidget* group = page;
     if (board.groupAt) {
@@ -202,6 +201,9 @@ void MainWindow::BuildTabs(QWidget* panel) {
 void MainWindow::BindSources() {
   for (const ListingSource& source : sources_) {
     const auto board = boards_.constFind(FromGbk(source.listView));
+    // Every source row names a list of the design (checked by the design
+    // tests); a window given other rows leaves them unbound.
+    Q_ASSERT_X(board != boards_.constEnd(), "MainWindow", "a source row names no list");
     if (board == boards_.constEnd()) continue;
     auto bound = std::make_unique<BoundSource>();
     bound->source = &source;

@@ -5,7 +5,7 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "listing/list_columns.h"
+#include "ports/report_list.h"
 #include "ports/report_list.h"
 
 namespace jixia {

@@ -14,11 +14,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "design/main_window_design.h"
 #include "gui/toolkit/progress_bar_widget.h"
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/tab_control.h"
 #include "jixia/config.h"
-#include "listing/list_columns.h"
 #include "listing/source_table.h"
 #include "tests/gui/main_window/window_test_support.h"
 #include "text/codepage.h"
@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, NewWindowShowsFirstBoardsEmptyListsAndPageCountsOfOne) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->RowCount(), 0);
     const std::vector<ListColumn> columns =
-        ListColumns(Utf8ToGbk("超级列表框") + std::to_string(n));
+        BoardColumns(Utf8ToGbk("超级列表框") + std::to_string(n));
     ASSERT_FALSE(columns.empty());
     ASSERT_EQ(list->columnCount(), static_cast<int>(columns.size()));
     for (int c = 0; c < list->columnCount(); ++c) {
