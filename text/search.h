@@ -3,6 +3,7 @@
 // never entered in its middle. With ignoreCase, only ASCII letters fold.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -48,8 +49,18 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 // separator at the very end gives none after it, the empty text gives none.
 std::vector<Text> SplitText(std::string_view text, std::string_view separator);
 
-// Decimal integer at the start of the text after any leading ASCII blanks and
-// an optional sign; 0 when no digit follows. Saturates at the int range.
+// Which characters a leading integer may be preceded by.
+enum class LeadingBlanks {
+  kSpaces,       // ASCII blanks (0x20) only
+  kCWhiteSpace,  // blank, tab, LF, VT, FF and CR, as the C library skips them
+};
+
+// Decimal integer at the start of the text after any leading blanks of the
+// given kind and an optional sign; nullopt when no digit follows them.
+// Saturates at the int range.
+std::optional<int> LeadingInt(std::string_view text, LeadingBlanks blanks = LeadingBlanks::kSpaces);
+
+// LeadingInt with ASCII blanks; 0 when no digit follows.
 int TextToInt(std::string_view text);
 
 }  // namespace jixia
