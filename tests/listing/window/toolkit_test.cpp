@@ -26,8 +26,10 @@ TEST(Toolkit, GbkCrossesTheWidgetBoundaryThroughTheProgramConverter) {
   const Text gbk = Utf8ToGbk("澄屿—集匣1.0.0 第2页");
   EXPECT_EQ(FromGbk(gbk), QString::fromUtf8("澄屿—集匣1.0.0 第2页"));
   EXPECT_EQ(ToGbk(FromGbk(gbk)), gbk);
-  // A character GBK cannot hold becomes "?".
-  EXPECT_EQ(ToGbk(QString::fromUtf8("a\U0001F600b")), "a?b");
+  // Characters outside code page 936 keep their identity as GB18030 sequences.
+  const QString wide = QString::fromUtf8("a\U0001F600\U00020000™b");
+  EXPECT_EQ(ToGbk(wide), Utf8ToGbk("a\U0001F600\U00020000™b"));
+  EXPECT_EQ(FromGbk(ToGbk(wide)), wide);
 }
 
 TEST(Toolkit, ReportListCellsReadBackTheirBytesAndRangesGiveEmptyText) {
