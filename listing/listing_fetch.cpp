@@ -4,6 +4,7 @@
 
 #include "listing/clean_steps.h"
 #include "text/codepage.h"
+#include "text/html_references.h"
 #include "text/regex_matcher.h"
 #include "text/search.h"
 
@@ -105,7 +106,9 @@ void ListingOpen(const ListingSource& source, const ListingBindings& bindings) {
   }
   const int row = list.SelectedRow();
   const Text cell = row >= 0 ? list.Cell(row, source.openColumn) : Text();
-  const Text address = source.openPrefix + cell;
+  // Pages write "&" in an address as "&amp;": decoded as a browser reads the
+  // link, before the prefix makes a relative address whole.
+  const Text address = source.openPrefix + DecodeAddressReferences(cell);
   // Only web addresses reach the browser: a page could have put a local path,
   // "file:" or "javascript:" into the cell.
   if (!StartsWithIgnoringCase(address, "http://") && !StartsWithIgnoringCase(address, "https://")) {

@@ -15,12 +15,13 @@ namespace jixia {
 // be null.
 struct ListingBindings {
   ReportList* list = nullptr;
-  std::function<Text()> pageCountText;  // text of the page-count box; unused for single-page sources
+  std::function<Text()>
+      pageCountText;  // text of the page-count box; unused for single-page sources
   ProgressBar* progressBar = nullptr;
   Caption* caption = nullptr;
   MessageSink* messages = nullptr;
   AddressOpener* opener = nullptr;
-  PageFetcher fetch;                    // empty: WebRequestFetcher()
+  PageFetcher fetch;  // empty: WebRequestFetcher()
 };
 
 // A page whose request failed or answered with a status that is not 2xx.

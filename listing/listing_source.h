@@ -38,21 +38,21 @@ struct FieldRule {
 };
 
 struct ListingSource {
-  Text site;                      // outer tab caption (GBK)
-  Text board;                     // inner page caption (GBK)
-  Text listView;                  // control name of the report list (GBK)
-  Text pageCountBox;              // control name; empty for a single-page source
-  Text progressBar;               // control name; empty when the source has none
-  Text urlPrefix;                 // scheme, host and path up to the page number
-  Text urlSuffix;                 // after the page number
-  std::optional<Text> cutMarker;  // parse only what follows its last occurrence
-  bool parseLastOnly = false;     // request pages 1..N, parse only the last
-  Text mainPattern;               // one match per row
+  Text site;                        // outer tab caption (GBK)
+  Text board;                       // inner page caption (GBK)
+  Text listView;                    // control name of the report list (GBK)
+  Text pageCountBox;                // control name; empty for a single-page source
+  Text progressBar;                 // control name; empty when the source has none
+  Text urlPrefix;                   // scheme, host and path up to the page number
+  Text urlSuffix;                   // after the page number
+  std::optional<Text> cutMarker;    // parse only what follows its last occurrence
+  bool parseLastOnly = false;       // request pages 1..N, parse only the last
+  Text mainPattern;                 // one match per row
   std::optional<Text> pairPattern;  // match i read together with main match i
   std::vector<FieldRule> fields;
-  int openColumn = 0;             // column a double-click opens
-  Text openPrefix;                // put in front of that column's text
-  bool emptyNotice = false;       // double-click on an empty list shows "空"
+  int openColumn = 0;              // column a double-click opens
+  Text openPrefix;                 // put in front of that column's text
+  bool emptyNotice = false;        // double-click on an empty list shows "空"
   bool opensOnDoubleClick = true;  // false: the list reacts to no double-click
 };
 
