@@ -20,6 +20,7 @@
 #include "app/toolkit/transparent_label.h"
 #include "jixia/config.h"
 #include "listing/list_columns.h"
+#include "listing/shown_cell.h"
 #include "listing/window/main_window_layout.h"
 #include "net/event_hook.h"
 #include "resources/pictures.h"
@@ -207,6 +208,7 @@ void MainWindow::BindSources() {
     bound->source = &source;
     ListingBindings& b = bound->bindings;
     b.list = board->list;
+    board->list->SetAddressColumn(AddressColumn(source));
     if (!source.pageCountBox.empty()) {
       const QPointer<QLineEdit> box = findChild<QLineEdit*>(FromGbk(source.pageCountBox));
       b.pageCountText = [box] { return box ? ToGbk(box->text()) : Text(); };
