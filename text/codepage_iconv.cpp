@@ -201,10 +201,40 @@ std::string IconvCharsetName(std::string_view charset) {
   return std::string(charset);  // glibc compares names without regard to case
 }
 
+// Bytes of the character that starts with the non-ASCII byte at index i, by
+// its shape alone: four for lead, digit, lead, digit; one for 0x80 and 0xFF
+// (never leads); else two. Whether it is valid is the converter's business.
+size_t NonAsciiCharLength(std::string_view text, size_t i) {
+  const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  if (at(i) == 0x80 || at(i) == 0xFF || i + 1 == text.size()) return 1;
+  const auto digit = [&](size_t k) { return at(k) >= '0' && at(k) <= '9'; };
+  if (i + 3 < text.size() && digit(i + 1) && at(i + 2) >= 0x81 && digit(i + 3)) return 4;
+  return 2;
+}
+
 }  // namespace
 
+// ASCII bytes stand for themselves in both encodings, so runs of them are
+// copied as they are and only the stretches of characters in between go
+// through the converter. A stretch ends where an ASCII byte starts the next
+// character (a trail byte, even an ASCII one, stays with its lead), so the
+// result equals converting the whole text at once.
 std::string GbkToUtf8(std::string_view gbk) {
-  return Gb18030ToUtf8Converter().Run(gbk, ReplaceOneByte);
+  std::string out;
+  out.reserve(gbk.size() + gbk.size() / 2);
+  const auto ascii = [&](size_t i) { return static_cast<unsigned char>(gbk[i]) < 0x80; };
+  size_t i = 0;
+  while (i < gbk.size()) {
+    const size_t runStart = i;
+    while (i < gbk.size() && ascii(i)) ++i;
+    out.append(gbk.substr(runStart, i - runStart));
+    if (i == gbk.size()) break;
+    const size_t stretchStart = i;
+    while (i < gbk.size() && !ascii(i)) i += NonAsciiCharLength(gbk, i);
+    out.append(
+        Gb18030ToUtf8Converter().Run(gbk.substr(stretchStart, i - stretchStart), ReplaceOneByte));
+  }
+  return out;
 }
 
 Text Utf8ToGbk(std::string_view utf8) {

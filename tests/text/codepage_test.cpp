@@ -35,6 +35,8 @@ TEST(Codepage, BadGbkBytesBecomeReplacementAndTheRestIsKept) {
       {"\xB0\xA1\xB0 \xB0\xA1", "啊" + std::string(kFffd) + " 啊"},  // bad pair between characters
       {"\x94\x39\xFC", std::string(kFffd) + "9" + std::string(kFffd)},  // four bytes cut off
       {"\x94\x39\xFC\x36x", "😀x"},
+      {"\x81\x30\x41", std::string(kFffd) + "0A"},  // four-byte shape cut short
+      {"\x80\xA1\xA1z", "€\u3000z"},                // one-byte euro sign, then a pair
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.gbk);
