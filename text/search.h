@@ -1,6 +1,7 @@
 // The program's one search rule over GBK texts, and the small text operations
 // built on it. Candidates are character starts only: a two-byte character is
-// never entered in its middle. With ignoreCase, only ASCII letters fold.
+// never entered in its middle, nor is a GB18030 four-byte sequence. With
+// ignoreCase, only ASCII letters fold.
 #pragma once
 
 #include <optional>

@@ -11,6 +11,7 @@
 #include "jixia/config.h"
 #include "listing/listing_fetch.h"
 #include "listing/plain_ui.h"
+#include "listing/shown_cell.h"
 #include "listing/source_table.h"
 #include "net/tls_trust.h"
 #include "text/codepage.h"
@@ -117,7 +118,8 @@ BoardRows Fetch(const ListingSource& source, const std::string& pages, FetchRepo
   for (int r = 0; r < list.RowCount(); ++r) {
     std::vector<std::string>& cells = rows.rows.emplace_back();
     for (size_t c = 0; c < rows.columns.size(); ++c) {
-      cells.push_back(GbkToUtf8(list.Cell(r, static_cast<int>(c))));
+      const int column = static_cast<int>(c);
+      cells.push_back(ShownCellUtf8(source, column, list.Cell(r, column)));
     }
   }
   return rows;

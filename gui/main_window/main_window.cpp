@@ -20,6 +20,7 @@
 #include "gui/toolkit/tab_control.h"
 #include "gui/toolkit/transparent_label.h"
 #include "jixia/config.h"
+#include "listing/shown_cell.h"
 #include "net/event_hook.h"
 #include "resources/pictures.h"
 #include "text/codepage.h"
@@ -209,6 +210,7 @@ void MainWindow::BindSources() {
     bound->source = &source;
     ListingBindings& b = bound->bindings;
     b.list = board->list;
+    board->list->SetAddressColumn(AddressColumn(source));
     if (!source.pageCountBox.empty()) {
       const QPointer<QLineEdit> box = findChild<QLineEdit*>(FromGbk(source.pageCountBox));
       b.pageCountText = [box] { return box ? ToGbk(box->text()) : Text(); };

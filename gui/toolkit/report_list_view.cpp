@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "gui/toolkit/toolkit.h"
+#include "text/html_references.h"
 
 namespace jixia {
 namespace {
@@ -54,7 +55,9 @@ int ReportListView::AppendRow() {
 void ReportListView::SetCell(int row, int column, const Text& text) {
   QTreeWidgetItem* item = topLevelItem(row);
   if (item == nullptr || column < 0 || column >= columnCount()) return;
-  item->setText(column, FromGbk(text));
+  item->setText(
+      column, QString::fromStdString(column == addressColumn_ ? DecodeAddressReferencesToUtf8(text)
+                                                              : DecodeReferencesToUtf8(text)));
   item->setData(column, kGbkRole, QByteArray::fromStdString(text));
 }
 

@@ -22,7 +22,13 @@ class ReportListView : public QTreeWidget, public ReportList {
   void Clear() override;
   int RowCount() const override;
   int AppendRow() override;
-  // Ignored for a row or column out of range.
+  // The column whose cells are web addresses (-1, the default: none). Set it
+  // before filling the list.
+  void SetAddressColumn(int column) { addressColumn_ = column; }
+
+  // Shows `text` with its character references decoded (by the rules for
+  // addresses in the address column; text/html_references.h) and keeps the
+  // bytes for Cell. Ignored for a row or column out of range.
   void SetCell(int row, int column, const Text& text) override;
   // The GBK text last written to the cell, byte for byte.
   Text Cell(int row, int column) const override;
@@ -34,6 +40,9 @@ class ReportListView : public QTreeWidget, public ReportList {
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  int addressColumn_ = -1;
 };
 
 }  // namespace jixia

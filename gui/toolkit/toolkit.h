@@ -12,7 +12,8 @@ namespace jixia {
 // GBK -> QString through the program's own converter (never Qt's codec).
 QString FromGbk(const Text& gbk);
 
-// QString -> GBK; characters GBK cannot hold become "?".
+// QString -> GBK (GB18030 for characters outside code page 936; see
+// text/codepage.h); unpaired surrogates become "?".
 Text ToGbk(const QString& text);
 
 // Blocking message box: caption "信息：", no owner, application-modal, one OK.

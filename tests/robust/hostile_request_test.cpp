@@ -190,7 +190,7 @@ TEST(HostileServer, InvalidGbkAndNulBytesComeBackDefined) {
       {"page ending in a cut-off lead byte", "<p>x</p>\xb0", "<p>x</p>\xb0"},
       {"declared utf-8 with invalid UTF-8 and a NUL",
        "<meta charset=\"utf-8\">\xc3\x28\xe4\xbd" + std::string(1, '\0') + "\xa0\xa1",
-       "<meta charset=\"utf-8\">?(??"},
+       "<meta charset=\"utf-8\">" + Utf8ToGbk("\uFFFD(\uFFFD\uFFFD")},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.name);
