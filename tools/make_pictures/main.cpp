@@ -1,8 +1,7 @@
 // Draws every picture of the program into a folder (default: resources/ of
 // the source tree, passed by CMake). Run by hand after changing a picture:
 //   make_pictures <folder>
-// One palette for everything: charcoal greys with an orange accent, the
-// colours the entry window's labels and fields use.
+// The palette and the font are the windows' own (gui/toolkit/style.h).
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -17,27 +16,25 @@
 #include <cstdio>
 #include <functional>
 
+#include "gui/toolkit/style.h"
+
 namespace {
 
-// The palette.
-const QColor kCharcoal(52, 52, 56);
-const QColor kSlate(96, 96, 96);
-const QColor kMist(236, 236, 238);
-const QColor kInk(55, 55, 55);
-const QColor kOrange(255, 128, 0);
-const QColor kEmber(192, 96, 0);
-const QColor kPeach(255, 180, 145);
-const QColor kCoral(255, 119, 76);
-const QColor kWhite(255, 255, 255);
+namespace style = jixia::style;
 
-const char kFontFamily[] = "WenQuanYi Micro Hei";
+using style::kCharcoal;
+using style::kCoral;
+using style::kEmber;
+using style::kMist;
+using style::kOrange;
+using style::kPeach;
+using style::kSlate;
+using style::kWhite;
 
 QString g_folder;
 
 QFont PixelFont(int pixels, bool bold = false) {
-  QFont font(QString::fromUtf8(kFontFamily));
-  font.setPixelSize(pixels);
-  font.setBold(bold);
+  QFont font = style::Font(pixels, bold);
   font.setStyleStrategy(QFont::PreferAntialias);
   return font;
 }
@@ -422,7 +419,7 @@ bool PenaltyDecoration() {
 }
 
 bool Buttons() {
-  const QColor kDark(69, 69, 69);
+  const QColor kDark = style::kDarkText;
   bool ok = true;
   ok = SaveButton("close_small", 29, 29, GlyphButton(Glyph::kClose, kMist, kCoral, true)) && ok;
   ok = SaveButton("choose_login", 270, 35,
@@ -459,6 +456,7 @@ bool Buttons() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  style::RegisterFontStandIns();
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_pictures <folder>\n");
     return 2;
