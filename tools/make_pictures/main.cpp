@@ -1,7 +1,9 @@
 // Draws every picture of the program into a folder (default: resources/ of
 // the source tree, passed by CMake). Run by hand after changing a picture:
 //   make_pictures <folder>
-// The palette and the font are the windows' own (gui/toolkit/style.h).
+// Each picture is drawn twice: at its size and, as "<name>@2x.png", at twice
+// the resolution. The palette and the font are the windows' own
+// (gui/toolkit/style.h).
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -32,6 +34,9 @@ using style::kSlate;
 using style::kWhite;
 
 QString g_folder;
+// 1 draws the pictures at their size; 2 draws the same pictures at twice the
+// resolution, saved as "<name>@2x.png", for screens scaled by 150 % or more.
+int g_scale = 1;
 
 QFont PixelFont(int pixels, bool bold = false) {
   QFont font = style::Font(pixels, bold);
@@ -39,7 +44,8 @@ QFont PixelFont(int pixels, bool bold = false) {
   return font;
 }
 
-bool Save(const QImage& image, const QString& name) {
+bool Save(const QImage& image, QString name) {
+  if (g_scale != 1) name.insert(name.lastIndexOf('.'), QStringLiteral("@%1x").arg(g_scale));
   const QString path = g_folder + "/" + name;
   if (!image.save(path, "PNG", 9)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -48,8 +54,11 @@ bool Save(const QImage& image, const QString& name) {
   return true;
 }
 
+// A picture of width x height; painters on it draw in those units whatever
+// the scale.
 QImage Canvas(int width, int height, QColor fill = Qt::transparent) {
-  QImage image(width, height, QImage::Format_ARGB32);
+  QImage image(width * g_scale, height * g_scale, QImage::Format_ARGB32);
+  image.setDevicePixelRatio(g_scale);
   image.fill(fill);
   return image;
 }
@@ -463,7 +472,12 @@ int main(int argc, char** argv) {
   }
   g_folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(g_folder);
-  const bool ok = FirstPanel() && Frame() && Outline() && Fields() && Logo() && Icon() &&
-                  MainBackground() && PenaltyDecoration() && Buttons();
+  bool ok = FirstPanel() && Frame() && Outline() && Fields() && Logo() && Icon() &&
+            MainBackground() && PenaltyDecoration() && Buttons();
+  // The window outline is a mask in window pixels and the icon is large
+  // already: neither has a 2x version.
+  g_scale = 2;
+  ok = ok && FirstPanel() && Frame() && Fields() && Logo() && MainBackground() &&
+       PenaltyDecoration() && Buttons();
   return ok ? 0 : 1;
 }

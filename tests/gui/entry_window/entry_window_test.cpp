@@ -364,6 +364,35 @@ TEST(EntryWindowPlacement, TheWindowStaysInsideItsScreen) {
   }
 }
 
+TEST(Pictures, ScaledScreensGetTwiceAsSharpPicturesCoveringTheSameWindowPixels) {
+  std::vector<QPixmap> plain, sharp;
+  for (const char* path :
+       {pictures::kFirstPanel, pictures::kFrame, pictures::kFieldNormal, pictures::kFieldFocused,
+        pictures::kLogo, pictures::kMainBackground, pictures::kPenaltyDecoration}) {
+    plain.push_back(pictures::Load(path, 1.0));
+    sharp.push_back(pictures::Load(path, 1.5));
+  }
+  for (const char* button :
+       {"close_small", "choose_login", "choose_register", "toggle_login", "toggle_register",
+        "minimise", "close", "contact", "login", "register", "enter"}) {
+    const QByteArray stem = QByteArray(":/jixia/") + button;
+    for (const char* look : {"_normal.png", "_hovered.png", "_pressed.png"}) {
+      plain.push_back(pictures::Load((stem + look).constData(), 1.0));
+      sharp.push_back(pictures::Load((stem + look).constData(), 2.0));
+    }
+  }
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_FALSE(plain[i].isNull());
+    EXPECT_EQ(plain[i].devicePixelRatio(), 1.0);
+    EXPECT_EQ(sharp[i].devicePixelRatio(), 2.0);
+    EXPECT_EQ(sharp[i].size(), plain[i].size() * 2);
+    EXPECT_EQ(sharp[i].deviceIndependentSize().toSize(), plain[i].size());
+  }
+  // Without a sharper version the picture itself serves.
+  EXPECT_EQ(pictures::Load(pictures::kIcon, 2.0).devicePixelRatio(), 1.0);
+}
+
 TEST(OutlineRegion, OnlyPureWhiteLiesOutside) {
   QImage picture(4, 1, QImage::Format_RGB32);
   picture.setPixel(0, 0, qRgb(255, 255, 255));
