@@ -18,6 +18,7 @@
 #include "gui/toolkit/progress_bar_widget.h"
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/tab_control.h"
+#include "gui/toolkit/toolkit.h"
 #include "gui/toolkit/transparent_label.h"
 #include "jixia/config.h"
 #include "listing/shown_cell.h"
@@ -28,9 +29,7 @@
 namespace jixia {
 namespace {
 
-QString Ui(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+constexpr auto Ui = &FromUtf8;
 
 void Place(QWidget* widget, const Rect& r) {
   widget->setGeometry(r.x, r.y, r.width, r.height);

@@ -18,6 +18,7 @@
 #include "gui/toolkit/progress_bar_widget.h"
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/tab_control.h"
+#include "gui/toolkit/toolkit.h"
 #include "jixia/config.h"
 #include "listing/source_table.h"
 #include "tests/gui/main_window/window_test_support.h"
@@ -28,9 +29,7 @@ namespace {
 
 using test::Find;
 
-QString U(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+constexpr auto U = &FromUtf8;
 
 QString Numbered(const char* stem, int n) {
   return U(stem) + QString::number(n);

@@ -17,6 +17,7 @@
 #include "gui/main_window/main_window.h"
 #include "gui/toolkit/progress_bar_widget.h"
 #include "gui/toolkit/report_list_view.h"
+#include "gui/toolkit/toolkit.h"
 #include "tests/gui/main_window/window_test_support.h"
 #include "text/codepage.h"
 
@@ -27,9 +28,7 @@ using test::Find;
 using test::FixtureSource;
 using test::FixtureTitle;
 
-QString U(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+constexpr auto U = &FromUtf8;
 
 // Column texts of a list, one vector a row.
 std::vector<std::vector<Text>> Rows(const ReportListView& list, int columns) {
