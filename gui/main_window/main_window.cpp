@@ -70,7 +70,7 @@ MainWindow::MainWindow(std::vector<ListingSource> sources, MainWindowServices se
       sources_(std::move(sources)),
       opener_(services.opener != nullptr ? services.opener : &browser_),
       messages_(services.messages != nullptr ? services.messages : &messageBoxes_),
-      fetch_(services.fetch ? std::move(services.fetch) : WebRequestFetcher()) {
+      fetch_(std::move(services.fetch)) {
   setWindowTitle(Ui(kMainCaption));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -220,8 +220,8 @@ void MainWindow::BindSources() {
     b.caption = this;
     b.messages = messages_;
     b.opener = opener_;
-    b.fetch = [this](const Text& url, Text* status) { return FetchPage(url, status); };
     BoundSource* raw = bound.get();
+    b.fetch = [this, raw](const Text& url, Text* status) { return FetchPage(*raw, url, status); };
     connect(board->button, &QPushButton::clicked, this, [this, raw] { RunFetch(*raw); });
     connect(board->list, &ReportListView::listDoubleClicked, this,
             [raw] { ListingOpen(*raw->source, raw->bindings); });
@@ -234,10 +234,12 @@ void MainWindow::RunFetch(BoundSource& bound) {
   // would interleave two fetches' rows in one list.
   if (bound.fetching) return;
   bound.fetching = true;
+  bound.pages = fetch_ ? fetch_ : WebRequestFetcher();
   ++runningFetches_;
   const EventHook previous = SetEventHook([] { QCoreApplication::processEvents(); });
   const FetchReport report = ListingFetch(*bound.source, bound.bindings);
   SetEventHook(previous);
+  bound.pages = nullptr;
   bound.fetching = false;
   --runningFetches_;
 
@@ -265,11 +267,11 @@ void MainWindow::ShowContactNotice() {
   messages_->ShowMessage(Utf8ToGbk("建设中  作者QQ") + config::kContactAccount);
 }
 
-Text MainWindow::FetchPage(const Text& url, Text* status) {
+Text MainWindow::FetchPage(const BoundSource& bound, const Text& url, Text* status) {
   // Once the window is closed, the fetches still on the stack run out without
   // requesting their remaining pages.
   if (closedDuringFetch_) return Text();
-  return fetch_(url, status);
+  return bound.pages(url, status);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

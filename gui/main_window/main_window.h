@@ -61,6 +61,7 @@ class MainWindow : public QMainWindow, public Caption {
     const ListingSource* source;
     ListingBindings bindings;
     bool fetching = false;
+    PageFetcher pages;  // the running fetch's fetcher: one connection for its pages
   };
 
   void BuildSidePanel(QWidget* panel);
@@ -69,14 +70,14 @@ class MainWindow : public QMainWindow, public Caption {
   void RunFetch(BoundSource& bound);
   void ShowFailures(const FetchReport& report);
   void ShowContactNotice();
-  Text FetchPage(const Text& url, Text* status);
+  Text FetchPage(const BoundSource& bound, const Text& url, Text* status);
 
   std::vector<ListingSource> sources_;
   BrowserOpener browser_;
   MessageBoxSink messageBoxes_;
   AddressOpener* opener_;
   MessageSink* messages_;
-  PageFetcher fetch_;
+  PageFetcher fetch_;                     // empty: a WebRequestFetcher() for each fetch
   QHash<QString, BoardControls> boards_;  // by list name
   std::vector<std::unique_ptr<BoundSource>> bound_;
   int runningFetches_ = 0;
