@@ -278,7 +278,9 @@ TEST(ListingFetch, ReportsEachPageStopsWhenToldAndCanParseEveryPageOfALastPageSo
       posts.push_back(page.parsed ? page.posts : -1);
     }
     EXPECT_EQ(posts, c.posts);
-    if (report.pages.size() > 1) EXPECT_EQ(report.pages[1].bytes, 25u);
+    if (report.pages.size() > 1) {
+      EXPECT_EQ(report.pages[1].bytes, 25u);
+    }
     EXPECT_EQ(report.stoppedBefore, c.stopBefore);
   }
 }
