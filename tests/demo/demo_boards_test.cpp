@@ -13,6 +13,8 @@
 
 #include "demo/demo_sites.h"
 #include "demo/demo_tls_paths.h"
+#include "listing/plain_ui.h"
+#include "listing/row_address.h"
 #include "listing/source_table.h"
 #include "test_support/demo_paths.h"
 #include "text/codepage.h"
@@ -62,6 +64,14 @@ int StatusOf(std::string address) {
   return reply ? reply->status : -1;
 }
 
+// The address a double-click on the row opens, UTF-8.
+std::string OpenedAddress(const ListingSource& source, const nlohmann::json& row) {
+  PlainReportList list;
+  list.AppendRow();
+  list.SetCell(0, source.openColumn, Utf8ToGbk(row[source.openColumn].get<std::string>()));
+  return GbkToUtf8(RowAddress(source, list, 0));
+}
+
 class DemoBoardsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -101,6 +111,7 @@ DemoSites* DemoBoardsTest::sites_ = nullptr;
 TEST_F(DemoBoardsTest, EveryBoardListsSaneRowsOverTwoPages) {
   const std::vector<ListingSource> table = BuildSourceTable(Hosts());
   ASSERT_EQ(table.size(), 29u);
+  int relativeBoards = 0;
   for (const ListingSource& source : table) {
     const std::string name = GbkToUtf8(source.site) + "/" + GbkToUtf8(source.board);
     SCOPED_TRACE(name);
@@ -125,21 +136,29 @@ TEST_F(DemoBoardsTest, EveryBoardListsSaneRowsOverTwoPages) {
     }
     if (!source.opensOnDoubleClick || rows.empty()) continue;
     std::set<std::string> addresses;
+    size_t relative = 0;
     for (const auto& row : rows) {
-      const std::string address =
-          GbkToUtf8(source.openPrefix) + row[source.openColumn].get<std::string>();
+      const std::string address = OpenedAddress(source, row);
       EXPECT_EQ(address.rfind("http", 0), 0u) << address;
       addresses.insert(address);
+      const std::string cell = row[source.openColumn];
+      if (source.openPrefix.empty() && cell.rfind("http", 0) != 0) ++relative;
+    }
+    // Forum A writes some last-post links relative to its pages, as such
+    // forums do; they open all the same.
+    if (GbkToUtf8(source.site) == "精易论坛" && source.openPrefix.empty()) {
+      EXPECT_GT(relative, 0u);
+      ++relativeBoards;
     }
     // Page 2 lists other posts than page 1.
     EXPECT_EQ(addresses.size(), rows.size());
     // The first and the last row's posts open on the replica.
     for (const auto* row : {&rows.front(), &rows.back()}) {
-      const std::string address =
-          GbkToUtf8(source.openPrefix) + (*row)[source.openColumn].get<std::string>();
+      const std::string address = OpenedAddress(source, *row);
       EXPECT_EQ(StatusOf(address), 200) << address;
     }
   }
+  EXPECT_EQ(relativeBoards, 4);
 }
 
 }  // namespace
