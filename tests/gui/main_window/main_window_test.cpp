@@ -47,13 +47,13 @@ TEST_F(MainWindowTest, NewWindowHasItsDesignedFrameAndPlace) {
   EXPECT_EQ(window_.windowTitle(), U("澄屿—集匣1.0.0"));
   EXPECT_EQ(window_.GetCaption(), Utf8ToGbk("澄屿—集匣1.0.0"));
   EXPECT_EQ(window_.size(), QSize(972, 578));
-  EXPECT_EQ(window_.minimumSize(), window_.maximumSize());
+  EXPECT_EQ(window_.minimumSize(), QSize(972, 578));
   const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
   EXPECT_EQ(window_.pos(), QPoint((screen.width() - 972) / 2, (screen.height() - 578) / 2));
   const Qt::WindowFlags flags = window_.windowFlags();
   EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
-  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 
   const QList<QAction*> menus = window_.menuBar()->actions();
   ASSERT_EQ(menus.size(), 1);
