@@ -99,7 +99,7 @@ TEST_F(FetchTool, CsvFollowsRfc4180) {
             "\"2\",\"plain\",\"https://x.test/2\",\"03-02\"\r\n");
 }
 
-TEST_F(FetchTool, JsonHoldsSiteBoardColumnsAndRowsAsStrings) {
+TEST_F(FetchTool, JsonHoldsSiteBoardColumnsRowsAddressesAndFailures) {
   const ToolRun run = RunTool(Args({"活动网线报", "话费活动", "--format", "json"}));
   EXPECT_EQ(run.status, 0) << run.err;
   const nlohmann::json expected = {{"site", "活动网线报"},
@@ -107,7 +107,9 @@ TEST_F(FetchTool, JsonHoldsSiteBoardColumnsAndRowsAsStrings) {
                                    {"columns", {"序号", "标题", "网址", "更新时间"}},
                                    {"rows",
                                     {{"1", kAwkwardTitle, "https://x.test/1", "03-01"},
-                                     {"2", "plain", "https://x.test/2", "03-02"}}}};
+                                     {"2", "plain", "https://x.test/2", "03-02"}}},
+                                   {"urls", {"https://x.test/1", "https://x.test/2"}},
+                                   {"failures", nlohmann::json::array()}};
   EXPECT_EQ(nlohmann::json::parse(run.out), expected);
 }
 
