@@ -38,6 +38,7 @@ std::optional<std::int64_t> RetryAfterSeconds(const std::string& headerBlock,
                                               std::int64_t nowSeconds) {
   std::istringstream lines(headerBlock);
   for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (Lowered(line).rfind("retry-after:", 0) != 0) continue;
     const std::string value = HeaderValue(line);
     if (!value.empty() && value.size() <= 9 &&
