@@ -87,7 +87,7 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
     page = fetch(url, &status);
     const bool success = IsSuccessStatus(status);
     if (!success) report.failures.push_back({k, status});
-    report.pages.push_back({k, success, page.size()});
+    report.pages.push_back({k, success, status, page.size()});
     if (source.cutMarker) {
       // TextAfterLast by its own backward search, run once: the position also
       // tells whether the marker occurs (a page without it is parsed whole).

@@ -40,6 +40,7 @@ struct PageFailure {
 struct PageResult {
   int page;             // 1-based page number
   bool success;         // answered with a 2xx status
+  Text status;          // the status text or numbered message (GBK)
   size_t bytes;         // length of the page text before any cut (GBK bytes)
   int posts = 0;        // rows the page added; 0 for a page not parsed
   bool parsed = false;  // the page's rows were read (all pages, or the last one)

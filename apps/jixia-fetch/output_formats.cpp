@@ -47,6 +47,11 @@ void CsvRecord(const std::vector<std::string>& cells, std::ostream& out) {
   out << "\r\n";
 }
 
+nlohmann::ordered_json Document(const BoardRows& rows) {
+  return {{"site", rows.site}, {"board", rows.board}, {"columns", rows.columns},
+          {"rows", rows.rows}, {"urls", rows.urls},   {"failures", rows.failed}};
+}
+
 }  // namespace
 
 void WriteTsv(const BoardRows& rows, std::ostream& out) {
@@ -59,10 +64,35 @@ void WriteCsv(const BoardRows& rows, std::ostream& out) {
   for (const std::vector<std::string>& row : rows.rows) CsvRecord(row, out);
 }
 
+void WriteJsonDocument(const BoardRows& rows, std::ostream& out) {
+  out << Document(rows).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void WriteJson(const BoardRows& rows, std::ostream& out) {
-  const nlohmann::ordered_json document = {
-      {"site", rows.site}, {"board", rows.board}, {"columns", rows.columns}, {"rows", rows.rows}};
-  out << document.dump() << '\n';
+  WriteJsonDocument(rows, out);
+  out << '\n';
+}
+
+void WriteJsonArray(const std::vector<BoardRows>& boards, std::ostream& out) {
+  nlohmann::ordered_json array = nlohmann::ordered_json::array();
+  for (const BoardRows& rows : boards) array.push_back(Document(rows));
+  out << array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+void WriteJsonLines(const BoardRows& rows, bool postsOnly, std::ostream& out) {
+  const auto line = [&](size_t r) {
+    nlohmann::ordered_json object = {{"site", rows.site}, {"board", rows.board}};
+    for (size_t c = 0; c < rows.columns.size() && c < rows.rows[r].size(); ++c) {
+      object[rows.columns[c]] = rows.rows[r][c];
+    }
+    object["url"] = rows.urls[r];
+    out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  };
+  if (postsOnly) {
+    for (const int r : rows.postRows) line(static_cast<size_t>(r));
+  } else {
+    for (size_t r = 0; r < rows.rows.size(); ++r) line(r);
+  }
 }
 
 }  // namespace jixia::fetch_tool

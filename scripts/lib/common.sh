@@ -10,7 +10,7 @@ JIXIA_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools
   fonts-wqy-microhei xdg-utils qt6-translations-l10n
   xvfb xauth x11-utils imagemagick xdotool
-  curl time hyperfine python3-requests
+  curl time hyperfine python3-requests python3-feedparser
 )
 
 jixia_root() { cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd; }

@@ -9,41 +9,10 @@
 
 #include "tests/listing/listing_test_support.h"
 #include "tests/listing/site_server.h"
+#include "tool_support.h"
 
 namespace jixia::test {
 namespace {
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs jixia-fetch with `args` (each single-quoted for the shell).
-ToolRun RunTool(const std::vector<std::string>& args) {
-  const std::string dir =
-      std::filesystem::temp_directory_path() / ("jixia-fetch-test-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::string command = std::string("'") + kFetchToolPath + "'";
-  for (const std::string& arg : args) command += " '" + arg + "'";
-  command += " >" + dir + "/out 2>" + dir + "/err";
-  const int raw = std::system(command.c_str());
-  ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir + "/out"), Slurp(dir + "/err")};
-  std::filesystem::remove_all(dir);
-  return run;
-}
-
-std::string D2Page(const std::string& itemsUtf8) {
-  return G("<html><head><meta charset=\"gbk\"></head><body><ul>\n" + itemsUtf8 +
-           "</ul></body></html>\n");
-}
 
 // One post whose title holds every character the formats escape.
 const std::string kAwkwardTitle = "a\tb\\c,\"d\"\re 领券";
@@ -99,7 +68,7 @@ TEST_F(FetchTool, CsvFollowsRfc4180) {
             "\"2\",\"plain\",\"https://x.test/2\",\"03-02\"\r\n");
 }
 
-TEST_F(FetchTool, JsonHoldsSiteBoardColumnsAndRowsAsStrings) {
+TEST_F(FetchTool, JsonHoldsSiteBoardColumnsRowsAddressesAndFailures) {
   const ToolRun run = RunTool(Args({"活动网线报", "话费活动", "--format", "json"}));
   EXPECT_EQ(run.status, 0) << run.err;
   const nlohmann::json expected = {{"site", "活动网线报"},
@@ -107,7 +76,9 @@ TEST_F(FetchTool, JsonHoldsSiteBoardColumnsAndRowsAsStrings) {
                                    {"columns", {"序号", "标题", "网址", "更新时间"}},
                                    {"rows",
                                     {{"1", kAwkwardTitle, "https://x.test/1", "03-01"},
-                                     {"2", "plain", "https://x.test/2", "03-02"}}}};
+                                     {"2", "plain", "https://x.test/2", "03-02"}}},
+                                   {"urls", {"https://x.test/1", "https://x.test/2"}},
+                                   {"failures", nlohmann::json::array()}};
   EXPECT_EQ(nlohmann::json::parse(run.out), expected);
 }
 

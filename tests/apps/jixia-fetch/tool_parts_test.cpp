@@ -1,0 +1,61 @@
+// The pieces of jixia-fetch that need no site: XML-safe text and the
+// Retry-After header.
+#include <gtest/gtest.h>
+
+#include "apps/jixia-fetch/page_requests.h"
+#include "apps/jixia-fetch/xml_text.h"
+
+namespace jixia::fetch_tool {
+namespace {
+
+TEST(XmlEscaped, EscapesMarkupDropsForbiddenCharactersAndRepairsUtf8) {
+  const struct {
+    const char* name;
+    std::string in;
+    std::string out;
+  } kCases[] = {
+      {"markup", "a<b>&\"c\"'d'", "a&lt;b&gt;&amp;&quot;c&quot;&#39;d&#39;"},
+      {"cdata end", "]]>", "]]&gt;"},
+      {"references stay text", "&amp;&#1;", "&amp;amp;&amp;#1;"},
+      {"line ends", "a\tb\nc\rd", "a\tb\nc&#13;d"},
+      {"controls", std::string("x\x01\x08\x0b\x1f\x7fy", 7), "x\x7fy"},
+      {"nul", std::string("a\0b", 3), "ab"},
+      {"noncharacters", "\xEF\xBF\xBE\xEF\xBF\xBF", ""},
+      {"chinese and emoji", "中文😀", "中文😀"},
+      {"invalid bytes", "\x81\xFF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"cut sequence", "\xE4\xB8", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"overlong", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(XmlEscaped(c.in), c.out);
+  }
+}
+
+TEST(RetryAfter, ReadsSecondsOrADateAndCapsTheWait) {
+  constexpr std::int64_t kNow = 1709690400;  // Wed, 06 Mar 2024 02:00:00 GMT
+  const struct {
+    const char* headers;
+    std::optional<std::int64_t> seconds;
+  } kCases[] = {
+      {"HTTP/1.1 429 Too Many Requests\r\nRetry-After: 7\r\n\r\n", 7},
+      {"HTTP/1.1 503 x\r\nretry-after:  0 \r\n\r\n", 0},
+      {"HTTP/1.1 503 x\r\nRetry-After: Wed, 06 Mar 2024 02:00:30 GMT\r\n\r\n", 30},
+      {"HTTP/1.1 503 x\r\nRetry-After: Wed, 06 Mar 2024 01:00:00 GMT\r\n\r\n", 0},
+      {"HTTP/1.1 503 x\r\nRetry-After: soon\r\n\r\n", std::nullopt},
+      {"HTTP/1.1 503 x\r\nRetry-After: -5\r\n\r\n", std::nullopt},
+      {"HTTP/1.1 503 x\r\nX-Retry-After: 5\r\n\r\n", std::nullopt},
+      {"HTTP/1.1 429 x\r\n\r\n", std::nullopt},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.headers);
+    EXPECT_EQ(RetryAfterSeconds(c.headers, kNow), c.seconds);
+  }
+  EXPECT_EQ(LongestRetryWait(0), 60);
+  EXPECT_EQ(LongestRetryWait(10), 20);
+  EXPECT_EQ(LongestRetryWait(45), 60);
+}
+
+}  // namespace
+}  // namespace jixia::fetch_tool
