@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "net/cookies.h"
-#include "net/curl_easy.h"
-#include "net/curl_transfer.h"
-#include "net/default_headers.h"
+#include "net/internal/curl_easy.h"
+#include "net/internal/curl_transfer.h"
+#include "net/internal/default_headers.h"
 #include "net/tls_trust.h"
 #include "net/url_parts.h"
 #include "net/web_request.h"

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "net/cookies.h"
-#include "net/curl_easy.h"
-#include "net/curl_transfer.h"
-#include "net/default_headers.h"
+#include "net/internal/curl_easy.h"
+#include "net/internal/curl_transfer.h"
+#include "net/internal/default_headers.h"
 #include "net/event_hook.h"
-#include "net/request_plan.h"
-#include "net/response_charset.h"
+#include "net/internal/request_plan.h"
+#include "net/internal/response_charset.h"
 #include "net/tls_trust.h"
 #include "text/codepage.h"
 #include "text/search.h"

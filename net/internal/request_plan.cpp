@@ -1,6 +1,6 @@
-#include "net/request_plan.h"
+#include "net/internal/request_plan.h"
 
-#include "net/default_headers.h"
+#include "net/internal/default_headers.h"
 #include "text/search.h"
 
 namespace jixia::net_internal {

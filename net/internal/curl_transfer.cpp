@@ -1,4 +1,4 @@
-#include "net/curl_transfer.h"
+#include "net/internal/curl_transfer.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "net/response_charset.h"
+#include "net/internal/response_charset.h"
 
 #include "text/codepage.h"
 #include "text/regex_matcher.h"

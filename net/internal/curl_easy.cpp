@@ -1,4 +1,4 @@
-#include "net/curl_easy.h"
+#include "net/internal/curl_easy.h"
 
 #include <openssl/ssl.h>
 #include <openssl/x509.h>

@@ -1,4 +1,4 @@
-#include "net/default_headers.h"
+#include "net/internal/default_headers.h"
 
 #include "text/search.h"
 
