@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(jixia::pictures::Load(jixia::pictures::kIcon));
   jixia::InstallProgramFont();
   jixia::SetExtraCaFile(jixia::config::kCaFile);
-  jixia::SetEventHook([] { QCoreApplication::processEvents(); });
+  const jixia::ScopedEventHook events([] { QCoreApplication::processEvents(); });
 
   jixia::ProgramCookies cookies;
   return jixia::RunProgram(cookies, {});

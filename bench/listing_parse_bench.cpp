@@ -91,9 +91,8 @@ void ParsePage(benchmark::State& state, const Family& family, bool damaged) {
   bindings.pageCountText = [] { return Text("1"); };
   bindings.progressBar = &bar;
   bindings.caption = &caption;
-  bindings.fetch = [&page](const Text&, Text* status) {
-    *status = "200 OK";
-    return page;
+  bindings.fetch = [&page](const Text&) {
+    return FetchedPage{page, "200 OK", RequestOutcome::Answer(200)};
   };
   for (auto _ : state) {
     ListingFetch(source, bindings);

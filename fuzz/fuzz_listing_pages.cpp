@@ -87,9 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bindings.caption = &caption;
   bindings.messages = &messages;
   bindings.opener = &opener;
-  bindings.fetch = [&page](const jixia::Text&, jixia::Text* status) {
-    if (status) *status = "200 OK";
-    return page;
+  bindings.fetch = [&page](const jixia::Text&) {
+    return jixia::FetchedPage{page, "200 OK", jixia::RequestOutcome::Answer(200)};
   };
   for (const jixia::ListingSource& source : Sources()) {
     jixia::ListingFetch(source, bindings);

@@ -1,21 +1,16 @@
 #include "listing/listing_fetch.h"
 
 #include <string>
+#include <utility>
 
 #include "listing/clean_steps.h"
+#include "net/web_request.h"
 #include "text/codepage.h"
 #include "text/regex_matcher.h"
 #include "text/search.h"
 
 namespace jixia {
 namespace {
-
-// "200 OK" and the like; a numbered failure message (700-713) or anything
-// else is not a 2xx answer.
-bool IsSuccessStatus(const Text& status) {
-  return status.size() >= 3 && status[0] == '2' && status[1] >= '0' && status[1] <= '9' &&
-         status[2] >= '0' && status[2] <= '9' && (status.size() == 3 || status[3] == ' ');
-}
 
 bool StartsWithIgnoringCase(const Text& text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -80,9 +75,12 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
   for (int k = 1; k <= pages; ++k) {
     const Text url =
         singlePage ? source.urlPrefix : source.urlPrefix + std::to_string(k) + source.urlSuffix;
-    Text status;
-    page = fetch(url, &status);
-    if (!IsSuccessStatus(status)) report.failures.push_back({k, status});
+    FetchedPage fetched = fetch(url);
+    // A cut page keeps the rows that arrived and is still reported.
+    if (!fetched.outcome.Succeeded()) {
+      report.failures.push_back({k, FailureText(fetched.outcome, fetched.status), fetched.outcome});
+    }
+    page = std::move(fetched.text);
     if (source.cutMarker) {
       // TextAfterLast by its own backward search, run once: the position also
       // tells whether the marker occurs (a page without it is parsed whole).

@@ -15,18 +15,21 @@ namespace jixia {
 // be null.
 struct ListingBindings {
   ReportList* list = nullptr;
-  std::function<Text()> pageCountText;  // text of the page-count box; unused for single-page sources
+  std::function<Text()>
+      pageCountText;  // text of the page-count box; unused for single-page sources
   ProgressBar* progressBar = nullptr;
   Caption* caption = nullptr;
   MessageSink* messages = nullptr;
   AddressOpener* opener = nullptr;
-  PageFetcher fetch;                    // empty: WebRequestFetcher()
+  PageFetcher fetch;  // empty: WebRequestFetcher()
 };
 
-// A page whose request failed or answered with a status that is not 2xx.
+// A page whose request failed, answered with a status that is not 2xx or
+// whose body arrived cut short.
 struct PageFailure {
-  int page;     // 1-based page number
-  Text status;  // the status text or numbered message (GBK)
+  int page;                // 1-based page number
+  Text status;             // as shown: FailureText of the request (GBK)
+  RequestOutcome outcome;  // the request's outcome
 };
 
 struct FetchReport {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "net/request_outcome.h"
 #include "text/text.h"
 
 namespace jixia {
@@ -53,11 +54,27 @@ class AddressOpener {
   virtual void OpenAddress(const Text& address) = 0;
 };
 
-// Downloads one page: returns the page text (GBK; empty on failure) and writes
-// the status text or numbered failure message into *status.
-using PageFetcher = std::function<Text(const Text& url, Text* status)>;
+// One downloaded page.
+struct FetchedPage {
+  Text text;               // the page text (GBK); empty on failure
+  Text status;             // the status text or numbered failure message (GBK)
+  RequestOutcome outcome;  // what became of the request, as data
+};
 
-// The default fetcher: WebRequest with the address alone.
-PageFetcher WebRequestFetcher();
+// Downloads one page.
+using PageFetcher = std::function<FetchedPage(const Text& url)>;
+
+// How the default fetcher connects. The defaults: the proxy the environment
+// names (a direct connection when it names none) and the request's own
+// time-outs.
+struct FetchSettings {
+  Text proxy{};                      // host:port; empty: see proxyFromEnvironment
+  bool proxyFromEnvironment = true;  // false: direct unless `proxy` is set
+  long long connectTimeoutMs = 0;    // 0: the request's default
+  long long idleTimeoutMs = 0;       // 0: the request's default
+};
+
+// The default fetcher: WebRequest with the address and `settings`.
+PageFetcher WebRequestFetcher(FetchSettings settings = {});
 
 }  // namespace jixia

@@ -3,8 +3,17 @@
 
 namespace jixia {
 
-PageFetcher WebRequestFetcher() {
-  return [](const Text& url, Text* status) { return WebRequest(url, {.status = status}); };
+PageFetcher WebRequestFetcher(FetchSettings settings) {
+  return [settings](const Text& url) {
+    FetchedPage page;
+    page.text = WebRequest(url, {.proxy = settings.proxy,
+                                 .status = &page.status,
+                                 .outcome = &page.outcome,
+                                 .proxyFromEnvironment = settings.proxyFromEnvironment,
+                                 .connectTimeoutMs = settings.connectTimeoutMs,
+                                 .idleTimeoutMs = settings.idleTimeoutMs});
+    return page;
+  };
 }
 
 }  // namespace jixia

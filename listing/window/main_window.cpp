@@ -217,7 +217,7 @@ void MainWindow::BindSources() {
     b.caption = this;
     b.messages = messages_;
     b.opener = opener_;
-    b.fetch = [this](const Text& url, Text* status) { return FetchPage(url, status); };
+    b.fetch = [this](const Text& url) { return FetchPage(url); };
     BoundSource* raw = bound.get();
     connect(board->button, &QPushButton::clicked, this, [this, raw] { RunFetch(*raw); });
     connect(board->list, &ReportListView::listDoubleClicked, this,
@@ -232,9 +232,11 @@ void MainWindow::RunFetch(BoundSource& bound) {
   if (bound.fetching) return;
   bound.fetching = true;
   ++runningFetches_;
-  const EventHook previous = SetEventHook([] { QCoreApplication::processEvents(); });
-  const FetchReport report = ListingFetch(*bound.source, bound.bindings);
-  SetEventHook(previous);
+  FetchReport report;
+  {
+    const ScopedEventHook hook([] { QCoreApplication::processEvents(); });
+    report = ListingFetch(*bound.source, bound.bindings);
+  }
   bound.fetching = false;
   --runningFetches_;
 
@@ -262,11 +264,11 @@ void MainWindow::ShowContactNotice() {
   messages_->ShowMessage(Utf8ToGbk("建设中  作者QQ") + config::kContactAccount);
 }
 
-Text MainWindow::FetchPage(const Text& url, Text* status) {
+FetchedPage MainWindow::FetchPage(const Text& url) {
   // Once the window is closed, the fetches still on the stack run out without
   // requesting their remaining pages.
-  if (closedDuringFetch_) return Text();
-  return fetch_(url, status);
+  if (closedDuringFetch_) return FetchedPage();
+  return fetch_(url);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

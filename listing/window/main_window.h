@@ -68,7 +68,7 @@ class MainWindow : public QMainWindow, public Caption {
   void RunFetch(BoundSource& bound);
   void ShowFailures(const FetchReport& report);
   void ShowContactNotice();
-  Text FetchPage(const Text& url, Text* status);
+  FetchedPage FetchPage(const Text& url);
 
   std::vector<ListingSource> sources_;
   BrowserOpener browser_;
