@@ -42,25 +42,6 @@ constexpr ReplyMessage kRegistrationMessages[] = {
 };
 // clang-format on
 
-constexpr const char* const* kFailureMessages[] = {
-    &web_request_status::k700NoPlatform,  &web_request_status::k701BadUrl,
-    &web_request_status::k702Session,     &web_request_status::k703Connect,
-    &web_request_status::k704Request,     &web_request_status::k705Timeouts,
-    &web_request_status::k707Credentials, &web_request_status::k708Cookies,
-    &web_request_status::k709Redirects,   &web_request_status::k710Headers,
-    &web_request_status::k711Send,        &web_request_status::k712NoResponse,
-    &web_request_status::k713Read,
-};
-
-// True when `status` is one of WebRequest's numbered failure messages, i.e.
-// the request got no usable response (an HTTP status text is no failure).
-bool IsRequestFailure(const Text& status) {
-  for (const char* const* message : kFailureMessages) {
-    if (status == *message) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 AccountClient::AccountClient(AccountView& view, Text& accountCookies, Text& loginReplyCookies,
@@ -97,15 +78,19 @@ void AccountClient::SubmitLogin() {
   form.code = view_.FieldText(AccountField::kLoginCode);
 
   Text status;
+  RequestOutcome outcome;
   WebRequestOptions options;
-  options.method = 1;
+  options.method = request_method::kPost;
   options.body = LoginFormBody(form);
   options.cookies = &accountCookies_;
   options.responseCookies = &loginReplyCookies_;
   options.status = &status;
+  options.outcome = &outcome;
   const Text reply = WebRequest(Url(kLoginFormPath), options);
 
-  if (IsRequestFailure(status)) {
+  // No usable response: the numbered message. An answer whose body was cut
+  // is read as far as it arrived.
+  if (!outcome.Answered()) {
     view_.ShowMessage(status);
   } else if (ContainsText(reply, kLoginSuccessMarker)) {
     view_.ShowMessage(Utf8ToGbk("登录成功"));
@@ -128,16 +113,18 @@ void AccountClient::SubmitRegistration() {
   form.code = view_.FieldText(AccountField::kRegisterCode);
 
   Text status;
+  RequestOutcome outcome;
   WebRequestOptions options;
-  options.method = 1;
+  options.method = request_method::kPost;
   options.body = RegistrationFormBody(form);
   options.cookies = &accountCookies_;
   // The caller's User-Agent line keeps WebRequest from adding its own.
   options.extraHeaders = "Referer: " + Url(kRegistrationPagePath) + "\r\n" + kRegistrationAgent;
   options.status = &status;
+  options.outcome = &outcome;
   const Text reply = WebRequest(Url(kRegistrationFormPath), options);
 
-  if (IsRequestFailure(status)) return view_.ShowMessage(status);
+  if (!outcome.Answered()) return view_.ShowMessage(status);
   for (const ReplyMessage& row : kRegistrationMessages) {
     if (ContainsText(reply, Utf8ToGbk(row.replyText))) {
       return view_.ShowMessage(Utf8ToGbk(row.message));

@@ -84,9 +84,8 @@ void ParsePage(benchmark::State& state, const Family& family, bool damaged) {
   const ListingSource& source = SourceOf(table, family);
   const Text page = GrowPage(source, family, damaged);
   PlainBoard board;
-  const ListingBindings bindings = board.Bind([&page](const Text&, Text* status) {
-    *status = "200 OK";
-    return page;
+  const ListingBindings bindings = board.Bind([&page](const Text&) {
+    return FetchedPage{page, "200 OK", RequestOutcome::Answer(200)};
   });
   for (auto _ : state) {
     ListingFetch(source, bindings);

@@ -92,6 +92,13 @@ bool DemoSites::Start(const DemoOptions& options, std::string* error) {
     if (key == "download") MountDownloadPage(*server);
     if (key == "account") account_->Mount(*server);
 
+    // The library's default shares the port (SO_REUSEPORT): a second replica
+    // would bind too and answer every other request. Only SO_REUSEADDR here,
+    // so a taken port fails to bind.
+    server->set_socket_options([](socket_t sock) {
+      const int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     const int requested = port;
     const bool bound = requested == 0 ? (port = server->bind_to_any_port(bindHost)) > 0
                                       : server->bind_to_port(bindHost, requested);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "net/response_charset.h"
+#include "net/internal/response_charset.h"
 #include "text/codepage.h"
 
 namespace {

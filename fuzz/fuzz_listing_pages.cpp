@@ -36,9 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   jixia::PlainBoard board;
   NoMessages messages;
   NoOpener opener;
-  jixia::ListingBindings bindings = board.Bind([&page](const jixia::Text&, jixia::Text* status) {
-    if (status) *status = "200 OK";
-    return page;
+  jixia::ListingBindings bindings = board.Bind([&page](const jixia::Text&) {
+    return jixia::FetchedPage{page, "200 OK", jixia::RequestOutcome::Answer(200)};
   });
   bindings.messages = &messages;
   bindings.opener = &opener;

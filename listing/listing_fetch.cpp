@@ -1,22 +1,17 @@
 #include "listing/listing_fetch.h"
 
 #include <string>
+#include <utility>
 
 #include "listing/clean_steps.h"
 #include "listing/row_address.h"
+#include "net/web_request.h"
 #include "text/codepage.h"
 #include "text/regex_matcher.h"
 #include "text/search.h"
 
 namespace jixia {
 namespace {
-
-// "200 OK" and the like; a numbered failure message (700-713) or anything
-// else is not a 2xx answer.
-bool IsSuccessStatus(const Text& status) {
-  return status.size() >= 3 && status[0] == '2' && status[1] >= '0' && status[1] <= '9' &&
-         status[2] >= '0' && status[2] <= '9' && (status.size() == 3 || status[3] == ' ');
-}
 
 class PageParser {
  public:
@@ -83,11 +78,13 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
     }
     const Text url =
         singlePage ? source.urlPrefix : source.urlPrefix + std::to_string(k) + source.urlSuffix;
-    Text status;
-    page = fetch(url, &status);
-    const bool success = IsSuccessStatus(status);
-    if (!success) report.failures.push_back({k, status});
-    report.pages.push_back({k, success, status, page.size()});
+    FetchedPage fetched = fetch(url);
+    // A cut page keeps the rows that arrived and is still reported.
+    const bool success = fetched.outcome.Succeeded();
+    const Text shown = success ? fetched.status : FailureText(fetched.outcome, fetched.status);
+    if (!success) report.failures.push_back({k, shown, fetched.outcome});
+    report.pages.push_back({k, success, shown, fetched.text.size()});
+    page = std::move(fetched.text);
     if (source.cutMarker) {
       // TextAfterLast by its own backward search, run once: the position also
       // tells whether the marker occurs (a page without it is parsed whole).

@@ -30,10 +30,12 @@ struct ListingBindings {
   bool everyPage = false;
 };
 
-// A page whose request failed or answered with a status that is not 2xx.
+// A page whose request failed, answered with a status that is not 2xx or
+// whose body arrived cut short.
 struct PageFailure {
-  int page;     // 1-based page number
-  Text status;  // the status text or numbered message (GBK)
+  int page;                // 1-based page number
+  Text status;             // as shown: FailureText of the request (GBK)
+  RequestOutcome outcome;  // the request's outcome
 };
 
 // What one requested page gave.

@@ -9,17 +9,34 @@
 #include "ports/message_sink.h"
 #include "ports/progress_bar.h"
 #include "ports/report_list.h"
+#include "net/request_outcome.h"
 #include "text/text.h"
 
 namespace jixia {
 
-// Downloads one page: returns the page text (GBK; empty on failure) and writes
-// the status text or numbered failure message into *status.
-using PageFetcher = std::function<Text(const Text& url, Text* status)>;
+// One downloaded page.
+struct FetchedPage {
+  Text text;               // the page text (GBK); empty on failure
+  Text status;             // the status text or numbered failure message (GBK)
+  RequestOutcome outcome;  // what became of the request, as data
+};
 
-// The default fetcher: WebRequest with the address alone. The pages one
-// fetcher requests share a kept connection to their host (closed with the
+// Downloads one page.
+using PageFetcher = std::function<FetchedPage(const Text& url)>;
+
+// How the default fetcher connects. The defaults: the proxy the environment
+// names (a direct connection when it names none) and the request's own
+// time-outs.
+struct FetchSettings {
+  Text proxy{};                      // host:port; empty: see proxyFromEnvironment
+  bool proxyFromEnvironment = true;  // false: direct unless `proxy` is set
+  long long connectTimeoutMs = 0;    // 0: the request's default
+  long long idleTimeoutMs = 0;       // 0: the request's default
+};
+
+// The default fetcher: WebRequest with the address and `settings`. The pages
+// one fetcher requests share a kept connection to their host (closed with the
 // last copy of the fetcher), so a fetcher serves one fetch.
-PageFetcher WebRequestFetcher();
+PageFetcher WebRequestFetcher(FetchSettings settings = {});
 
 }  // namespace jixia

@@ -6,10 +6,18 @@
 
 namespace jixia {
 
-PageFetcher WebRequestFetcher() {
+PageFetcher WebRequestFetcher(FetchSettings settings) {
   auto connection = std::make_shared<ConnectionScope>();
-  return [connection](const Text& url, Text* status) {
-    return WebRequest(url, {.status = status, .connection = connection.get()});
+  return [settings, connection](const Text& url) {
+    FetchedPage page;
+    page.text = WebRequest(url, {.proxy = settings.proxy,
+                                 .status = &page.status,
+                                 .outcome = &page.outcome,
+                                 .proxyFromEnvironment = settings.proxyFromEnvironment,
+                                 .connectTimeoutMs = settings.connectTimeoutMs,
+                                 .idleTimeoutMs = settings.idleTimeoutMs,
+                                 .connection = connection.get()});
+    return page;
   };
 }
 

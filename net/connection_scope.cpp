@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "net/curl_easy.h"
+#include "net/internal/curl_easy.h"
 
 namespace jixia {
 

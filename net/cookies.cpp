@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "net/internal/header_block.h"
 #include "text/markers.h"
 #include "text/search.h"
 
@@ -36,7 +37,9 @@ Text CollectCookies(const Text& headerBlock) {
     if (!ContainsText(line, "Set-Cookie")) continue;
     const Text value = ContainsText(line, ";") ? TextBetween(line, "Set-Cookie:", ";")
                                                : ReplaceAllText(line, "Set-Cookie:", "", true);
-    result += TrimBlanks(value);
+    const Text item = TrimBlanks(value);
+    if (net_internal::HasControlByte(item)) continue;
+    result += item;
     result += "; ";
   }
   DropLastTwo(result);

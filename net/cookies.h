@@ -9,7 +9,9 @@ namespace jixia {
 // The cookie text one response sets: the values of all lines of `headerBlock`
 // (raw header block, lines separated by CR LF) that contain "Set-Cookie" in
 // any letter case, each cut at its first ";", trimmed, joined by "; ".
-// Empty when there is none.
+// An item holding a byte below 0x20 other than tab (CR, LF, NUL, ...) is
+// dropped: it could split the next request's Cookie line. Empty when there
+// is none.
 Text CollectCookies(const Text& headerBlock);
 
 // Merges `incoming` (cookies just received) into `cookies` (cookies sent):

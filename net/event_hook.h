@@ -1,9 +1,11 @@
-// The point where a request lets the window process its pending events. The
-// net layer knows no toolkit: the program installs a hook at start, and with
-// no hook installed processing events does nothing.
+// Where a request lets the window process its pending events: at the
+// request's own event points and, while a transfer waits, between polling
+// slices of about 20 ms. The net layer knows no toolkit: the program installs
+// a hook, and with no hook installed processing events does nothing.
 #pragma once
 
 #include <functional>
+#include <utility>
 
 namespace jixia {
 
@@ -14,5 +16,18 @@ EventHook SetEventHook(EventHook hook);
 
 // Runs the installed hook, if any. Called by WebRequest at its event points.
 void ProcessPendingEvents();
+
+// Installs a hook for the lifetime of the guard and puts the previous one
+// back when it ends. Guards nest like scopes.
+class ScopedEventHook {
+ public:
+  explicit ScopedEventHook(EventHook hook) : previous_(SetEventHook(std::move(hook))) {}
+  ~ScopedEventHook() { SetEventHook(std::move(previous_)); }
+  ScopedEventHook(const ScopedEventHook&) = delete;
+  ScopedEventHook& operator=(const ScopedEventHook&) = delete;
+
+ private:
+  EventHook previous_;
+};
 
 }  // namespace jixia

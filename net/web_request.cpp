@@ -5,75 +5,61 @@
 
 #include "net/connection_scope.h"
 #include "net/cookies.h"
-#include "net/curl_easy.h"
-#include "net/curl_transfer.h"
-#include "net/default_headers.h"
 #include "net/event_hook.h"
-#include "net/request_plan.h"
-#include "net/response_charset.h"
+#include "net/internal/curl_easy.h"
+#include "net/internal/curl_transfer.h"
+#include "net/internal/default_headers.h"
+#include "net/internal/header_block.h"
+#include "net/internal/request_plan.h"
+#include "net/internal/response_charset.h"
 #include "net/tls_trust.h"
 #include "text/codepage.h"
 #include "text/search.h"
 
 namespace jixia {
 
-namespace web_request_status {
-namespace {
-// The message table, GBK; built once from readable UTF-8 source text.
-const Text& Message(int number) {
-  static const std::vector<Text> table = [] {
-    struct Row {
-      int number;
-      const char* utf8;
-    };
-    constexpr Row kRows[] = {
-        {700, "700 当前系统不支持WinHttp服务!"},
-        {701, "701 解析URL地址失败!"},
-        {702, "702 创建WinHttp会话失败!"},
-        {703, "703 创建WinHttp连接失败!"},
-        {704, "704 创建WinHttp请求失败!"},
-        {705, "705 设置超时时间失败!"},
-        {707, "707 设置代理凭证失败!"},
-        {708, "708 禁止自动设置Cookies失败!"},
-        {709, "709 重定向设置失败!"},
-        {710, "710 设置协议头失败!"},
-        {711, "711 发送请求失败!"},
-        {712, "712 服务器未响应!"},
-        {713, "713 读取数据失败!"},
-    };
-    std::vector<Text> texts(14);
-    for (const Row& row : kRows) texts[row.number - 700] = Utf8ToGbk(row.utf8);
-    return texts;
-  }();
-  return table[number - 700];
+const char* NumberedMessage(int number) {
+  namespace status = web_request_status;
+  constexpr const char* kMessages[] = {
+      status::k700NoPlatform,
+      status::k701BadUrl,
+      status::k702Session,
+      status::k703Connect,
+      status::k704Request,
+      status::k705Timeouts,
+      nullptr,
+      status::k707Credentials,
+      status::k708Cookies,
+      status::k709Redirects,
+      status::k710Headers,
+      status::k711Send,
+      status::k712NoResponse,
+      status::k713Read,
+  };
+  if (number < 700 || number > 713) return nullptr;
+  return kMessages[number - 700];
 }
-}  // namespace
 
-const char* const k700NoPlatform = Message(700).c_str();
-const char* const k701BadUrl = Message(701).c_str();
-const char* const k702Session = Message(702).c_str();
-const char* const k703Connect = Message(703).c_str();
-const char* const k704Request = Message(704).c_str();
-const char* const k705Timeouts = Message(705).c_str();
-const char* const k707Credentials = Message(707).c_str();
-const char* const k708Cookies = Message(708).c_str();
-const char* const k709Redirects = Message(709).c_str();
-const char* const k710Headers = Message(710).c_str();
-const char* const k711Send = Message(711).c_str();
-const char* const k712NoResponse = Message(712).c_str();
-const char* const k713Read = Message(713).c_str();
-}  // namespace web_request_status
+Text FailureText(const RequestOutcome& outcome, const Text& status) {
+  const char* numbered = NumberedMessage(outcome.failure);
+  Text text = numbered != nullptr ? Text(numbered) : status;
+  if (!outcome.reason.empty()) text += Utf8ToGbk("（") + outcome.reason + Utf8ToGbk("）");
+  return text;
+}
 
 namespace {
 
 namespace status = web_request_status;
 using net_internal::TransferStage;
 
-// Writes `message` to the caller's status and returns the empty text. The
-// give-ups after the credential, cookie and redirect switches return at once;
-// every other one lets pending events run on its way out.
-Text GiveUp(const WebRequestOptions& options, const char* message, bool processEvents = true) {
-  if (options.status != nullptr) *options.status = message;
+// Writes the message of stage `number` to the caller's status and outcome and
+// returns the empty text. The give-ups after the credential, cookie and
+// redirect switches return at once; every other one lets pending events run
+// on its way out.
+Text GiveUp(const WebRequestOptions& options, int number, bool processEvents = true,
+            Text reason = {}) {
+  if (options.status != nullptr) *options.status = NumberedMessage(number);
+  if (options.outcome != nullptr) *options.outcome = RequestOutcome::Failure(number, reason);
   if (processEvents) ProcessPendingEvents();
   return Text();
 }
@@ -93,24 +79,22 @@ Text StatusText(const Text& headerBlock) {
 }  // namespace
 
 Text WebRequest(const Text& url, const WebRequestOptions& options) {
+  if (options.outcome != nullptr) *options.outcome = RequestOutcome();
   net_internal::WebRequestPlan plan;
-  if (!net_internal::PlanWebRequest(url, options, &plan))
-    return GiveUp(options, status::k701BadUrl);
+  if (!net_internal::PlanWebRequest(url, options, &plan)) return GiveUp(options, 701);
 
   net_internal::CurlEasy easy = net_internal::NewCurlEasy();
-  if (!easy) return GiveUp(options, status::k702Session);
+  if (!easy) return GiveUp(options, 702);
   CURL* e = easy.get();
   const std::string caFile = ExtraCaFile();
-  if (!net_internal::SetCommonOptions(e, options.proxy, caFile)) {
-    return GiveUp(options, status::k702Session);
+  if (!net_internal::SetCommonOptions(e, options.proxy, options.proxyFromEnvironment, caFile)) {
+    return GiveUp(options, 702);
   }
   if (options.connection != nullptr && options.connection->NativeHandle() != nullptr &&
       !Ok(curl_easy_setopt(e, CURLOPT_SHARE, options.connection->NativeHandle()))) {
-    return GiveUp(options, status::k702Session);
+    return GiveUp(options, 702);
   }
-  if (!Ok(curl_easy_setopt(e, CURLOPT_URL, plan.curlUrl.c_str()))) {
-    return GiveUp(options, status::k703Connect);
-  }
+  if (!Ok(curl_easy_setopt(e, CURLOPT_URL, plan.curlUrl.c_str()))) return GiveUp(options, 703);
 
   // The verb, and the body as its bytes with every verb but HEAD.
   bool verbOk = true;
@@ -126,59 +110,74 @@ Text WebRequest(const Text& url, const WebRequestOptions& options) {
       verbOk = verbOk && Ok(curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, plan.verb.c_str()));
     }
   }
-  if (!verbOk) return GiveUp(options, status::k704Request);
+  if (!verbOk) return GiveUp(options, 704);
 
   net_internal::TransferLimits limits;
-  limits.connectTimeoutMs = plan.timeoutMs;
-  limits.idleTimeoutMs = plan.timeoutMs;
+  limits.connectTimeoutMs = plan.connectTimeoutMs;
+  limits.idleTimeoutMs = plan.idleTimeoutMs;
   limits.maxBodyBytes = kMaxResponseBodyBytes;
   limits.followRedirects = plan.followRedirects;
+  limits.runEventHook = true;
 
   if (plan.serverCredentials &&
       !(Ok(curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC)) &&
         Ok(curl_easy_setopt(e, CURLOPT_USERNAME, options.userName.c_str())) &&
         Ok(curl_easy_setopt(e, CURLOPT_PASSWORD, options.password.c_str())))) {
-    return GiveUp(options, status::k707Credentials, false);
+    return GiveUp(options, 707, false);
   }
   if (plan.proxyCredentials &&
       !(Ok(curl_easy_setopt(e, CURLOPT_PROXYAUTH, CURLAUTH_BASIC)) &&
         Ok(curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, options.proxyUser.c_str())) &&
         Ok(curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, options.proxyPassword.c_str())))) {
-    return GiveUp(options, status::k707Credentials, false);
-  }
-  // Given cookies: libcurl's in-memory cookie engine for this one request, so
-  // cookies a redirect response sets travel on the redirected request.
-  if (plan.cookieEngine && !Ok(curl_easy_setopt(e, CURLOPT_COOKIEFILE, ""))) {
-    return GiveUp(options, status::k708Cookies, false);
+    return GiveUp(options, 707, false);
   }
 
+  // A cookie text holding CR LF would add header lines of its own.
   std::vector<std::string> lines;
-  if (!net_internal::HeaderLinesForCurl(plan.headerText, true, &lines)) {
-    return GiveUp(options, status::k710Headers);
+  if ((options.cookies != nullptr && net_internal::HasControlByte(*options.cookies)) ||
+      !net_internal::HeaderLinesForCurl(plan.headerText, true, &lines)) {
+    return GiveUp(options, 710);
+  }
+  // Given cookies: libcurl's in-memory cookie engine for this one request, so
+  // cookies a redirect response sets travel on the redirected request (in
+  // one Cookie line with the ones sent first, see TransferLimits).
+  if (plan.cookieEngine && !Ok(curl_easy_setopt(e, CURLOPT_COOKIEFILE, ""))) {
+    return GiveUp(options, 708, false);
   }
   net_internal::CurlSlist headerList = net_internal::MakeHeaderList(lines);
   net_internal::CurlSlist proxyHeaderList = net_internal::MakeHeaderList({"Proxy-Connection:"});
   if (!headerList || !proxyHeaderList ||
       !Ok(curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList.get())) ||
       !Ok(curl_easy_setopt(e, CURLOPT_PROXYHEADER, proxyHeaderList.get()))) {
-    return GiveUp(options, status::k710Headers);
+    return GiveUp(options, 710);
+  }
+  if (plan.cookieEngine) {
+    limits.cookieLine = net_internal::FindHeaderLine(headerList.get(), "Cookie");
+    limits.cookieHost = plan.host;
   }
 
   net_internal::TransferResult response = net_internal::RunTransfer(e, limits);
+  RequestOutcome outcome;
+  outcome.httpStatus = response.httpStatus;
+  outcome.reason = response.reason;
   switch (response.stage) {
     case TransferStage::kBadUrl:
-      return GiveUp(options, status::k701BadUrl);
+      return GiveUp(options, 701, true, response.reason);
     case TransferStage::kNotSent:
-      return GiveUp(options, status::k711Send);
+      return GiveUp(options, 711, true, response.reason);
     case TransferStage::kNoResponse:
-      return GiveUp(options, status::k712NoResponse);
+      return GiveUp(options, 712, true, response.reason);
     case TransferStage::kBody:
-      // Keeps the bytes read so far; the status text below replaces it.
+      // Keeps the bytes read so far; the status text below replaces the
+      // message, the outcome keeps the cut.
       if (options.status != nullptr) *options.status = status::k713Read;
+      outcome.failure = 713;
       break;
     case TransferStage::kDone:
+      outcome.bodyComplete = true;
       break;
   }
+  if (options.outcome != nullptr) *options.outcome = outcome;
   if (!response.haveHeaderBlock) {
     ProcessPendingEvents();
     return Text();
@@ -208,11 +207,16 @@ Text WebRequest(const Text& url, const WebRequestOptions& options) {
 
   // The body moves on rather than being copied: into the result text when it
   // is all of it and the caller wants no bytes, else into the caller's bytes.
+  // The decoders read the body whole before they write the result.
   const size_t nul = response.body.find('\0');
   const bool bodyIsResult = nul == std::string::npos && options.responseBytes == nullptr;
   Text result = bodyIsResult ? std::move(response.body) : response.body.substr(0, nul);
   const Bytes& body = bodyIsResult ? result : response.body;
-  if (net_internal::DecodeDeclaredCharset(body, &result)) ProcessPendingEvents();
+  if (net_internal::DecodeDeclaredCharset(body, &result)) {
+    ProcessPendingEvents();
+  } else {
+    net_internal::DecodeHeaderCharset(body, net_internal::HeaderCharset(headers), &result);
+  }
   if (options.responseBytes != nullptr) *options.responseBytes = std::move(response.body);
   ProcessPendingEvents();
   ProcessPendingEvents();

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "apps/jixia-fetch/stop_signal.h"
+#include "net/connection_scope.h"
 #include "net/url_parts.h"
 #include "net/web_request.h"
 
@@ -13,8 +14,8 @@ namespace {
 constexpr int kDefaultTimeoutSeconds = 30;
 constexpr std::int64_t kLongestRetryWait = 60;
 
-bool AsksToSlowDown(const Text& status) {
-  return status.rfind("429", 0) == 0 || status.rfind("503", 0) == 0;
+bool AsksToSlowDown(const RequestOutcome& outcome) {
+  return outcome.httpStatus == 429 || outcome.httpStatus == 503;
 }
 
 std::string Lowered(std::string text) {
@@ -60,18 +61,26 @@ std::int64_t LongestRetryWait(int timeoutSeconds) {
 }
 
 PageFetcher ToolPageFetcher(const RequestSettings& settings, std::shared_ptr<SiteGate> gate) {
-  return [settings, gate](const Text& url, Text* status) {
+  // The pages of one board go over one kept connection to their site.
+  auto connection = std::make_shared<ConnectionScope>();
+  return [settings, gate, connection](const Text& url) {
     std::unique_lock<std::mutex> siteLock;
     if (gate) siteLock = std::unique_lock<std::mutex>(gate->LockOf(url));
     for (int attempt = 0;; ++attempt) {
       Text headers;
+      FetchedPage page;
       WebRequestOptions options;
-      options.status = status;
+      options.status = &page.status;
+      options.outcome = &page.outcome;
       options.responseHeaders = &headers;
       options.timeoutSeconds = settings.timeoutSeconds;
+      // No --proxy and no --no-proxy: the environment's proxy, as libcurl
+      // reads it; --no-proxy gives "" (direct).
       if (settings.proxy) options.proxy = *settings.proxy;
-      Text page = WebRequest(url, options);
-      if (attempt >= settings.retries || !AsksToSlowDown(*status)) return page;
+      options.proxyFromEnvironment = !settings.proxy.has_value();
+      options.connection = connection.get();
+      page.text = WebRequest(url, options);
+      if (attempt >= settings.retries || !AsksToSlowDown(page.outcome)) return page;
       const auto wait = RetryAfterSeconds(headers, std::time(nullptr));
       if (!wait || *wait > LongestRetryWait(settings.timeoutSeconds) ||
           !PauseUnlessStopped(*wait * 1000)) {

@@ -256,7 +256,7 @@ void MainWindow::BindSources() {
     b.opener = opener_;
     BoundSource* raw = bound.get();
     raw->button = board->button;
-    b.fetch = [raw](const Text& url, Text* status) { return raw->pages(url, status); };
+    b.fetch = [raw](const Text& url) { return raw->pages(url); };
     // A closed window ends every fetch still on the stack before its next page.
     b.beforePage = [this, raw](int) { return !raw->stopRequested && !closedDuringFetch_; };
     connect(board->button, &QPushButton::clicked, this, [this, raw] { FetchOrStop(*raw); });
@@ -282,9 +282,11 @@ void MainWindow::RunFetch(BoundSource& bound) {
   bound.stopRequested = false;
   bound.button->setText(Ui("停止"));
   ++runningFetches_;
-  const EventHook previous = SetEventHook([] { QCoreApplication::processEvents(); });
-  const FetchReport report = ListingFetch(*bound.source, bound.bindings);
-  SetEventHook(previous);
+  FetchReport report;
+  {
+    const ScopedEventHook hook([] { QCoreApplication::processEvents(); });
+    report = ListingFetch(*bound.source, bound.bindings);
+  }
   bound.pages = nullptr;
   bound.fetching = false;
   bound.stopRequested = false;

@@ -11,6 +11,7 @@ JIXIA_PACKAGES=(
   fonts-wqy-microhei xdg-utils qt6-translations-l10n
   xvfb xauth x11-utils imagemagick xdotool
   curl time hyperfine python3-requests python3-feedparser
+  zlib1g-dev libbrotli-dev
 )
 
 jixia_root() { cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd; }

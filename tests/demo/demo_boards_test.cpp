@@ -130,6 +130,23 @@ class DemoBoardsTest : public ::testing::Test {
 
 DemoSites* DemoBoardsTest::sites_ = nullptr;
 
+TEST_F(DemoBoardsTest, SecondStartOnTakenPortsFails) {
+  for (const DemoService& service : DemoServices()) {
+    SCOPED_TRACE(service.key);
+    const std::string taken = sites_->Host(service.key);
+    DemoOptions options;
+    for (const DemoService& other : DemoServices()) options.ports[other.key] = 0;
+    options.ports[service.key] = std::stoi(taken.substr(taken.rfind(':') + 1));
+    options.certFile = kDemoCertFile;
+    options.keyFile = kDemoKeyFile;
+    DemoSites second;
+    std::string error;
+    EXPECT_FALSE(second.Start(options, &error));
+    EXPECT_NE(error.find("cannot listen on " + taken), std::string::npos) << error;
+    EXPECT_NE(error.find("is another program using it?"), std::string::npos) << error;
+  }
+}
+
 TEST_F(DemoBoardsTest, EveryBoardListsSaneRowsOverTwoPages) {
   const std::vector<ListingSource> table = BuildSourceTable(Hosts());
   ASSERT_EQ(table.size(), 29u);

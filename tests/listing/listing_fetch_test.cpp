@@ -218,24 +218,19 @@ TEST(ListingFetch, CaptionRuleFillsTheColumnWithTheCaptionReadBack) {
 }
 
 TEST(ListingFetch, ReportsPagesThatFailedOrAnsweredBadly) {
-  const PageFetcher fetch = [](const Text& url, Text* status) -> Text {
-    if (url.find("p1.") != Text::npos) {
-      *status = "200 OK";
-      return "<i>a=1</i>";
-    }
+  const PageFetcher fetch = [](const Text& url) -> FetchedPage {
+    if (url.find("p1.") != Text::npos) return {"<i>a=1</i>", "200 OK", RequestOutcome::Answer(200)};
     if (url.find("p2.") != Text::npos) {
-      *status = G("703 连接失败!");
-      return {};
+      return {{}, G("703 连接失败!"), RequestOutcome::Failure(703, G("连接被拒绝"))};
     }
-    *status = "404 Not Found";
-    return "<i>err=page</i>";
+    return {"<i>err=page</i>", "404 Not Found", RequestOutcome::Answer(404)};
   };
   Board board;
   board.pageCount = "3";
   const FetchReport report = ListingFetch(ItemSource(), board.Bindings(fetch));
   ASSERT_EQ(report.failures.size(), 2u);
   EXPECT_EQ(report.failures[0].page, 2);
-  EXPECT_EQ(GbkToUtf8(report.failures[0].status), "703 连接失败!");
+  EXPECT_EQ(GbkToUtf8(report.failures[0].status), "703 创建WinHttp连接失败!（连接被拒绝）");
   EXPECT_EQ(report.failures[1].page, 3);
   EXPECT_EQ(report.failures[1].status, "404 Not Found");
   EXPECT_EQ(Column(board.list, 1), (std::vector<std::string>{"a", "err"}));  // parsed all the same

@@ -49,11 +49,12 @@ struct RecordingFetcher {
   std::vector<Text> requested;
 
   PageFetcher Fetcher() {
-    return [this](const Text& url, Text* status) {
+    return [this](const Text& url) {
       requested.push_back(url);
       const auto it = pages.find(url);
-      *status = it == pages.end() ? "404 Not Found" : "200 OK";
-      return it == pages.end() ? Text() : it->second;
+      if (it == pages.end())
+        return FetchedPage{Text(), "404 Not Found", RequestOutcome::Answer(404)};
+      return FetchedPage{it->second, "200 OK", RequestOutcome::Answer(200)};
     };
   }
 };

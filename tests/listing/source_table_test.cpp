@@ -246,15 +246,13 @@ TEST(SourceTable, EverySourceGivesUpOnAMegabyteTailThatNeverCompletes) {
     while (tail.size() < (1u << 20)) tail += block;
 
     Board whole;
-    ListingFetch(s, whole.Bindings([&](const Text&, Text* status) {
-      *status = "200 OK";
-      return page;
+    ListingFetch(s, whole.Bindings([&](const Text&) {
+      return FetchedPage{page, "200 OK", RequestOutcome::Answer(200)};
     }));
     ASSERT_GT(whole.list.RowCount(), 0);
     Board grown;
-    ListingFetch(s, grown.Bindings([&](const Text&, Text* status) {
-      *status = "200 OK";
-      return page + tail;
+    ListingFetch(s, grown.Bindings([&](const Text&) {
+      return FetchedPage{page + tail, "200 OK", RequestOutcome::Answer(200)};
     }));
     EXPECT_EQ(grown.list.Rows(), whole.list.Rows());
   }

@@ -1,5 +1,5 @@
 // What a WebRequest will do, worked out before it touches the network.
-#include "net/request_plan.h"
+#include "net/internal/request_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "net/event_hook.h"
@@ -120,15 +121,20 @@ TEST(SimpleFetch, RedirectSwitch) {
   EXPECT_EQ(SimpleFetch(server.BaseUrl(), {.noRedirect = true}), "moved");
 }
 
-TEST(SimpleFetch, NeverProcessesEvents) {
+TEST(SimpleFetch, ProcessesEventsOnlyWhenAskedWhileWaiting) {
   RawHttpServer server;
-  server.AddReply(Response("200 OK", {"X-A: 1"}, "<meta charset=utf-8>x"));
+  test::RawReply late = Response("200 OK", {"X-A: 1"}, "<meta charset=utf-8>x");
+  late.delay = std::chrono::milliseconds(200);
+  server.AddReply(late);
+  server.AddReply(late);
   int calls = 0;
-  SetEventHook([&] { ++calls; });
+  const ScopedEventHook hook([&] { ++calls; });
   SimpleFetch(server.BaseUrl());
   SimpleFetch("http://127.0.0.1:1/");
-  SetEventHook(nullptr);
   EXPECT_EQ(calls, 0);
+  EXPECT_EQ(SimpleFetch(server.BaseUrl(), {.processEventsWhileWaiting = true}),
+            "<meta charset=utf-8>x");
+  EXPECT_GE(calls, 3);
 }
 
 TEST(SimpleFetch, FailureGivesEmptyBytes) {

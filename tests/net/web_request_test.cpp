@@ -2,11 +2,7 @@
 // the stage of every failure, redirects, cookies, charsets and limits.
 #include "net/web_request.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -217,29 +213,8 @@ TEST(WebRequest, TlsTrustsOnlyTheExtraCaAdded) {
   EXPECT_EQ(server.RequestCount(), 1u);
 }
 
-// A loopback port that refuses connections while the socket lives.
-class RefusedPort {
- public:
-  RefusedPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~RefusedPort() { close(fd_); }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
 TEST(WebRequest, FailureMessageNamesTheStage) {
-  RefusedPort refused;
+  test::RefusedPort refused;
   const std::string refusedUrl = "http://127.0.0.1:" + std::to_string(refused.port()) + "/";
   struct Case {
     const char* name;
@@ -498,38 +473,62 @@ TEST(WebRequest, BodyCappedAt64MiB) {
   EXPECT_EQ(static_cast<long long>(result.size()), kMaxResponseBodyBytes);
 }
 
-class EventHookTest : public testing::Test {
- protected:
-  void TearDown() override { SetEventHook(nullptr); }
-};
-
-TEST_F(EventHookTest, RunsOnlyAfterTheResponseArrived) {
+TEST(EventHook, RunsWhileTheTransferWaitsAndAtTheEventPoints) {
   RawHttpServer server;
-  server.AddReply(Response("200 OK", {"X-A: 1", "X-B: 2"}, "<meta charset=utf-8>x"));
-  int calls = 0;
-  bool beforeResponse = false;
-  SetEventHook([&] {
-    ++calls;
-    beforeResponse = beforeResponse || server.RequestCount() == 0;
-  });
-  WebRequest(server.BaseUrl());
-  // Five header lines (the empty one included), the charset step, the way out.
-  EXPECT_GE(calls, 7);
-  EXPECT_FALSE(beforeResponse);
+  RawReply late = Response("200 OK", {"X-A: 1", "X-B: 2"}, "<meta charset=utf-8>x");
+  late.delay = std::chrono::milliseconds(400);
+  server.AddReply(late);
+  int whileWaiting = 0, calls = 0;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    const ScopedEventHook hook([&] {
+      ++calls;
+      if (SecondsSince(start) < 0.3) ++whileWaiting;
+    });
+    EXPECT_EQ(WebRequest(server.BaseUrl()), "<meta charset=utf-8>x");
+  }
+  // Slices of about 20 ms while the answer is late; then five header lines
+  // (the empty one included), the charset step and the way out.
+  EXPECT_GE(whileWaiting, 5);
+  EXPECT_GE(calls, whileWaiting + 7);
 
   calls = 0;
-  WebRequest("ftp://x/");
+  {
+    const ScopedEventHook hook([&] { ++calls; });
+    WebRequest("ftp://x/");
+  }
   EXPECT_GE(calls, 1);  // also on the way out of a failure
+  calls = 0;
+  ProcessPendingEvents();  // the guard put the empty hook back
+  EXPECT_EQ(calls, 0);
 }
 
-TEST_F(EventHookTest, NestedRequestRewritesCookiesBeforeOuterMerge) {
+TEST(EventHook, GuardsNestAndRestoreTheOuterHook) {
+  std::string trace;
+  {
+    const ScopedEventHook outer([&] { trace += "o"; });
+    ProcessPendingEvents();
+    {
+      const ScopedEventHook inner([&] { trace += "i"; });
+      ProcessPendingEvents();
+    }
+    ProcessPendingEvents();
+  }
+  ProcessPendingEvents();
+  EXPECT_EQ(trace, "oio");
+}
+
+TEST(EventHook, NestedRequestRewritesCookiesBeforeOuterMerge) {
   RawHttpServer server;
-  server.AddReply(Response("200 OK", {"Set-Cookie: outer=2"}, "outer"));
+  RawReply outer = Response("200 OK", {"Set-Cookie: outer=2"}, "outer");
+  outer.delay = std::chrono::milliseconds(100);
+  server.AddReply(outer);
   server.AddReply(Response("200 OK", {"Set-Cookie: inner=1"}, "inner"));
   Text accountCookies = "a=1";
   bool nested = false;
-  SetEventHook([&] {
-    if (nested) return;
+  const ScopedEventHook hook([&] {
+    // Once the outer request has reached the server, so it takes the first reply.
+    if (nested || server.RequestCount() == 0) return;
     nested = true;
     EXPECT_EQ(WebRequest(server.BaseUrl(), {.cookies = &accountCookies}), "inner");
   });

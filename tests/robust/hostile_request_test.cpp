@@ -93,9 +93,8 @@ TEST(HostileServer, DrippingServerEndsByTheIdleTimeOutRule) {
 }
 
 // Header bytes that keep coming are not silence, even when a line takes
-// longer than the time-out to complete. Disabled until the transfer loop
-// counts bytes, not complete lines, as activity while the header arrives.
-TEST(HostileServer, DISABLED_HeaderBlockDrippedSteadilyIsNotCutOff) {
+// longer than the time-out to complete.
+TEST(HostileServer, HeaderBlockDrippedSteadilyIsNotCutOff) {
   HostileServer server([](HostileConnection& c) {
     c.Send("HTTP/1.1 200 OK\r\n") && Drip(c, "X-Slow: 12345\r\n\r\n", 500) && c.Send("ok");
   });

@@ -233,6 +233,16 @@ void RawHttpServer::Serve(int fd) {
     SSL_set_fd(connection.ssl, fd);
     if (SSL_accept(connection.ssl) != 1) return;
   }
+  bool unread = false;
+  {
+    std::lock_guard lock(mutex_);
+    unread = !replies_.empty() && replies_.front().answerUnread;
+  }
+  if (unread) {
+    const RawReply reply = NextReply();
+    connection.WriteAll(reply.bytes.data(), reply.bytes.size());
+    return;
+  }
   std::string request;
   while (connection.ReadRequest(&request)) {
     Record(request);
@@ -332,6 +342,21 @@ void RawHttpServer::ServeProxy(int fd) {
   std::lock_guard lock(mutex_);
   openFds_.erase(std::find(openFds_.begin(), openFds_.end(), upstream));
   close(upstream);
+}
+
+RefusedPort::RefusedPort() {
+  fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+  port_ = ntohs(address.sin_port);
+}
+
+RefusedPort::~RefusedPort() {
+  close(fd_);
 }
 
 }  // namespace jixia::test

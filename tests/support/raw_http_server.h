@@ -36,6 +36,9 @@ struct RawReply {
   bool silent = false;              // read the request, never answer until the server stops
   bool reset = false;               // read the request, then reset the connection (RST)
   bool closeAfter = false;          // close the connection after this reply
+  // Send `bytes` as soon as the connection is accepted, before any request
+  // arrives, then close (as a plain server answers a TLS hello). Not recorded.
+  bool answerUnread = false;
 };
 
 // Shorthands for common replies.
@@ -105,6 +108,21 @@ class RawHttpServer {
   std::vector<int> openFds_;
   std::vector<std::thread> threads_;
   std::thread acceptThread_;
+};
+
+// A loopback port that refuses connections while the object lives: a socket
+// bound to a free port of 127.0.0.1 that never listens.
+class RefusedPort {
+ public:
+  RefusedPort();
+  ~RefusedPort();
+  RefusedPort(const RefusedPort&) = delete;
+  RefusedPort& operator=(const RefusedPort&) = delete;
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
 };
 
 }  // namespace jixia::test

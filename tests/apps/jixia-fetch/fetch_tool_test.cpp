@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "net/tls_trust.h"
+#include "net/web_request.h"
 #include "tests/listing/listing_test_support.h"
 #include "tests/listing/site_server.h"
+#include "tests/support/raw_http_server.h"
 #include "tool_support.h"
 
 namespace jixia::test {
@@ -90,6 +93,46 @@ TEST_F(FetchTool, FailedPageGivesStatusOneAfterTheRows) {
   EXPECT_EQ(run.err, "page 2: 404 Not Found\n");
   EXPECT_EQ(site_.Requested(),
             (std::vector<std::string>{"/category-6_1.html", "/category-6_2.html"}));
+}
+
+// A page whose connection drops before its announced length: the rows that
+// arrived are listed, and the page is reported as failed (713) by the engine
+// and by jixia-fetch, whose exit status then is 1.
+TEST(CutPage, KeepsItsRowsAndIsReportedAsFailed) {
+  const std::string page = D2Page(
+      "<li><span>03-01</span><a href=\"https://x.test/1\" target=\"_blank\">one</a></li>\n"
+      "<li><span>03-02</span><a href=\"https://x.test/2\" target=\"_blank\">two</a></li>\n");
+  RawHttpServer site(RawHttpServer::Mode::kTls);
+  RawReply cut;
+  cut.bytes =
+      "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.size() + 100) + "\r\n\r\n" + page;
+  cut.closeAfter = true;
+  site.AddReply(cut);
+  site.AddReply(cut);
+  const std::string host = "127.0.0.1:" + std::to_string(site.port());
+  const std::string read = GbkToUtf8(web_request_status::k713Read);
+
+  SetExtraCaFile(kTestCaFile);
+  SiteHosts hosts = TestHosts();
+  hosts.d2 = host;
+  Board board;
+  const FetchReport report =
+      ListingFetch(Source(BuildSourceTable(hosts), "活动网线报", "话费活动"), board.Bindings({}));
+  SetExtraCaFile("");
+  EXPECT_EQ(board.list.RowCount(), 2);
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_EQ(report.failures[0].page, 1);
+  EXPECT_EQ(report.failures[0].outcome.failure, 713);
+  EXPECT_EQ(report.failures[0].outcome.httpStatus, 200);
+  EXPECT_EQ(GbkToUtf8(report.failures[0].status).substr(0, read.size()), read);
+
+  const ToolRun run =
+      RunTool({"活动网线报", "话费活动", "--host", "d2=" + host, "--ca-file", kTestCaFile});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "序号\t标题\t网址\t更新时间\n1\tone\thttps://x.test/1\t03-01\n"
+            "2\ttwo\thttps://x.test/2\t03-02\n");
+  EXPECT_EQ(run.err.substr(0, 8 + read.size()), "page 1: " + read);
 }
 
 TEST_F(FetchTool, UsageErrorsGiveStatusTwoNamingTheChoices) {

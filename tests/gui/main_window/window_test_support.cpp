@@ -52,14 +52,15 @@ Text FixtureTitle(int page, int row) {
 }
 
 PageFetcher FixtureSite::Fetcher() {
-  return [this](const Text& url, Text* status) {
+  return [this](const Text& url) {
     requested.push_back(url);
     const int request = static_cast<int>(requested.size());
     if (beforeAnswer) beforeAnswer(request);
     ProcessPendingEvents();
     const Text failure = statusOf ? statusOf(request) : Text();
-    if (status != nullptr) *status = failure.empty() ? Text("200 OK") : failure;
-    if (!failure.empty()) return Text();
+    // A failure is shown by its status text alone.
+    if (!failure.empty()) return FetchedPage{Text(), failure, RequestOutcome()};
+    FetchedPage answer{Text(), "200 OK", RequestOutcome::Answer(200)};
     // The page number is what stands between the last "-" and ".html".
     const size_t dash = url.rfind('-');
     const int page = std::stoi(url.substr(dash + 1));
@@ -68,7 +69,8 @@ PageFetcher FixtureSite::Fetcher() {
       text += "<li><a href=\"" + url + "#" + std::to_string(i) + "\">" + FixtureTitle(page, i) +
               "</a></li>\r\n";
     }
-    return text + "</ul></body></html>\r\n";
+    answer.text = text + "</ul></body></html>\r\n";
+    return answer;
   };
 }
 

@@ -1,5 +1,6 @@
-#include "net/default_headers.h"
+#include "net/internal/default_headers.h"
 
+#include "net/internal/header_block.h"
 #include "text/search.h"
 
 namespace jixia::net_internal {
@@ -33,7 +34,8 @@ constexpr DefaultLine kSimpleFetchDefaults[] = {
 // clang-format on
 
 // Headers libcurl would add on its own; a value-less line keeps it out.
-constexpr const char* kSuppressedCurlHeaders[] = {"Expect", "Accept", "Proxy-Connection"};
+constexpr const char* kSuppressedCurlHeaders[] = {"Expect", "Accept", "Accept-Encoding",
+                                                  "Proxy-Connection"};
 
 std::string HeaderName(const std::string& line) {
   return AsciiLower(TrimBlanks(line.substr(0, line.find(':'))));
@@ -71,7 +73,7 @@ bool HeaderLinesForCurl(const Text& headerText, bool replaceSameName,
   std::vector<std::string> out;
   for (const Text& piece : SplitText(headerText, "\r\n")) {
     if (piece.empty()) continue;
-    if (piece.find(':') == std::string::npos) return false;
+    if (piece.find(':') == std::string::npos || HasControlByte(piece)) return false;
     bool replaced = false;
     if (replaceSameName) {
       for (std::string& earlier : out) {

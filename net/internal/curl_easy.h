@@ -28,13 +28,26 @@ CurlEasy NewCurlEasy();
 // Appends `lines` to a header list. Null when the list cannot be built.
 CurlSlist MakeHeaderList(const std::vector<std::string>& lines);
 
+// The first node of `list` whose line has the header name `name` (letter
+// case ignored), or null.
+curl_slist* FindHeaderLine(curl_slist* list, const std::string& name);
+
 // Options every request sets: HTTP/1.1 only (over TLS libcurl would otherwise
 // negotiate HTTP/2, whose status line differs), http and https only (also
 // for redirects), certificates verified against the process's shared store
 // of the system's CAs plus the extra CA file `caFile` (empty for none; must
-// outlive the transfer; see UseSharedTrust), no
-// signals, and `proxy` as given ("" is a direct connection, never a proxy
-// taken from the environment). False when an option is refused.
-bool SetCommonOptions(CURL* easy, const std::string& proxy, const std::string& caFile);
+// outlive the transfer; see UseSharedTrust), no signals, and `proxy` as
+// given. An empty `proxy` is a direct connection, or with
+// proxyFromEnvironment whatever http_proxy, https_proxy, all_proxy and
+// no_proxy say (libcurl reads them; with none set also a direct
+// connection). False when an option is refused.
+bool SetCommonOptions(CURL* easy, const std::string& proxy, bool proxyFromEnvironment,
+                      const std::string& caFile);
+
+// Puts each item of `cookies` (a cookie text, "name=value; ...") into the
+// handle's cookie engine as a session cookie of `host` only, so a followed
+// redirect to the same host sends them in libcurl's one Cookie line. Items
+// without a name or a value are skipped. False when libcurl refuses one.
+bool LoadCookieEngine(CURL* easy, const std::string& host, const std::string& cookies);
 
 }  // namespace jixia::net_internal

@@ -1,11 +1,12 @@
-#include "net/request_plan.h"
+#include "net/internal/request_plan.h"
 
-#include "net/default_headers.h"
+#include "net/internal/default_headers.h"
 #include "text/search.h"
 
 namespace jixia::net_internal {
 namespace {
 
+// Indexed by the request_method values.
 constexpr const char* kVerbs[] = {"GET", "POST", "HEAD", "PUT"};
 
 bool AllDigits(const std::string& text) {
@@ -21,6 +22,10 @@ bool AllDigits(const std::string& text) {
 long long EffectiveTimeoutMs(int timeoutSeconds) {
   if (timeoutSeconds <= 0) return 30000;
   return static_cast<long long>(timeoutSeconds) * 1000;
+}
+
+Text WirePath(const Text& path) {
+  return ReplaceAllText(path, " ", "%20");
 }
 
 bool SplitRequestUrl(const Text& url, WebRequestPlan* plan) {
@@ -59,15 +64,20 @@ bool SplitRequestUrl(const Text& url, WebRequestPlan* plan) {
   if (authorityEnd != std::string::npos && url[authorityEnd] == '/') {
     plan->objectName = url.substr(authorityEnd, url.find('#', authorityEnd) - authorityEnd);
   }
-  plan->objectName = ReplaceAllText(plan->objectName, " ", "%20");
+  plan->objectName = WirePath(plan->objectName);
   plan->curlUrl = scheme + "://" + host + ":" + std::to_string(plan->port) + plan->objectName;
   return true;
 }
 
 bool PlanWebRequest(const Text& url, const WebRequestOptions& options, WebRequestPlan* plan) {
   if (!SplitRequestUrl(url, plan)) return false;
-  plan->verb = options.method >= 0 && options.method <= 3 ? kVerbs[options.method] : "GET";
+  plan->verb = options.method >= request_method::kGet && options.method <= request_method::kPut
+                   ? kVerbs[options.method]
+                   : "GET";
   plan->timeoutMs = EffectiveTimeoutMs(options.timeoutSeconds);
+  plan->connectTimeoutMs =
+      options.connectTimeoutMs > 0 ? options.connectTimeoutMs : plan->timeoutMs;
+  plan->idleTimeoutMs = options.idleTimeoutMs > 0 ? options.idleTimeoutMs : plan->timeoutMs;
   const Text sentCookies = options.cookies != nullptr ? *options.cookies : Text();
   plan->headerText = ComposeWebRequestHeaders(options.extraHeaders, sentCookies);
   plan->serverCredentials = !options.userName.empty() && !options.password.empty();

@@ -26,8 +26,9 @@ Text ComposeSimpleFetchHeaders(const Text& extraHeaders, const Text& url, const 
 // with replaceSameName a later line replaces an earlier one with the same
 // name (ignoring letter case) in its place. A line with an empty value is
 // kept as such. Lines that stop libcurl from adding headers of its own
-// (Expect, Accept, Proxy-Connection) are appended unless the caller set
-// them. False, with *lines untouched, when a line has no ":".
+// (Expect, Accept, Accept-Encoding, Proxy-Connection) are appended unless
+// the caller set them. False, with *lines untouched, when a line has no ":"
+// or holds a byte below 0x20 other than tab (a lone CR or LF would split it).
 bool HeaderLinesForCurl(const Text& headerText, bool replaceSameName,
                         std::vector<std::string>* lines);
 
