@@ -3,8 +3,8 @@
 #include <string>
 
 #include "listing/clean_steps.h"
+#include "listing/row_address.h"
 #include "text/codepage.h"
-#include "text/html_references.h"
 #include "text/regex_matcher.h"
 #include "text/search.h"
 
@@ -16,11 +16,6 @@ namespace {
 bool IsSuccessStatus(const Text& status) {
   return status.size() >= 3 && status[0] == '2' && status[1] >= '0' && status[1] <= '9' &&
          status[2] >= '0' && status[2] <= '9' && (status.size() == 3 || status[3] == ' ');
-}
-
-bool StartsWithIgnoringCase(const Text& text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         AsciiLower(std::string_view(text).substr(0, prefix.size())) == prefix;
 }
 
 class PageParser {
@@ -104,16 +99,10 @@ void ListingOpen(const ListingSource& source, const ListingBindings& bindings) {
     if (bindings.progressBar) bindings.progressBar->SetPosition(0);
     return;
   }
-  const int row = list.SelectedRow();
-  const Text cell = row >= 0 ? list.Cell(row, source.openColumn) : Text();
-  // Pages write "&" in an address as "&amp;": decoded as a browser reads the
-  // link, before the prefix makes a relative address whole.
-  const Text address = source.openPrefix + DecodeAddressReferences(cell);
   // Only web addresses reach the browser: a page could have put a local path,
   // "file:" or "javascript:" into the cell.
-  if (!StartsWithIgnoringCase(address, "http://") && !StartsWithIgnoringCase(address, "https://")) {
-    return;
-  }
+  const Text address = RowAddress(source, list, list.SelectedRow());
+  if (address.empty()) return;
   if (bindings.opener) bindings.opener->OpenAddress(address);
 }
 

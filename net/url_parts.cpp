@@ -1,5 +1,6 @@
 #include "net/url_parts.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -86,6 +87,46 @@ Text UrlPath(const Text& url) {
   const int b = FindText(url, "/", a);
   if (b == -1) return "/";
   return url.substr(static_cast<size_t>(b - 1));
+}
+
+bool IsWebAddress(std::string_view address) {
+  return StartsWithIgnoringCase(address, "http://") || StartsWithIgnoringCase(address, "https://");
+}
+
+namespace {
+
+// True when `text` begins with a scheme and its ":" (letters, then letters,
+// digits, "+", "-" or "."), before any "/", "?" or "#".
+bool HasScheme(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (c == ':') return i > 0;
+    if (letter) continue;
+    if (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')) continue;
+    return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+Text ResolveAddress(const Text& base, const Text& reference) {
+  if (reference.empty()) return Text();
+  if (HasScheme(reference)) return reference;
+  const size_t schemeEnd = base.find("://");
+  if (schemeEnd == Text::npos) return reference;
+  const size_t authorityStart = schemeEnd + 3;
+  const size_t pathStart = std::min(base.find_first_of("/?#", authorityStart), base.size());
+  if (reference.starts_with("//")) return base.substr(0, schemeEnd + 1) + reference;
+  if (reference[0] == '/') return base.substr(0, pathStart) + reference;
+  if (reference[0] == '#') return base.substr(0, std::min(base.find('#'), base.size())) + reference;
+  const size_t queryStart = std::min(base.find_first_of("?#", pathStart), base.size());
+  if (reference[0] == '?') return base.substr(0, queryStart) + reference;
+  const size_t folderEnd = base.rfind('/', queryStart == 0 ? 0 : queryStart - 1);
+  if (folderEnd == Text::npos || folderEnd < pathStart)
+    return base.substr(0, pathStart) + "/" + reference;
+  return base.substr(0, folderEnd + 1) + reference;
 }
 
 }  // namespace jixia

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -24,5 +25,17 @@ int UrlPort(const Text& url);
 
 // Everything from the first "/" after the host, query included; "/" when none.
 Text UrlPath(const Text& url);
+
+// True for an address a browser may be handed: it begins with "http://" or
+// "https://" in any letter case. A local path, "file:", "javascript:" or a
+// relative address is not one.
+bool IsWebAddress(std::string_view address);
+
+// `reference` resolved against the absolute address `base` as a browser
+// resolves a link on that page: an address with its own scheme stays as it
+// is, "//host/x" takes the base's scheme, "/x" the base's scheme and host,
+// "?q" the base's path, "#f" the whole base, anything else the base's folder.
+// Dot segments are left as written. An empty reference gives the empty text.
+Text ResolveAddress(const Text& base, const Text& reference);
 
 }  // namespace jixia

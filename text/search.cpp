@@ -118,6 +118,11 @@ int FindTextBackward(std::string_view text, std::string_view needle, int start, 
   return found;
 }
 
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         AsciiLower(text.substr(0, prefix.size())) == AsciiLower(prefix);
+}
+
 bool ContainsText(std::string_view text, std::string_view needle, bool ignoreCase) {
   return FindText(text, needle, 1, ignoreCase) != -1;
 }
@@ -186,11 +191,15 @@ std::vector<Text> SplitText(std::string_view text, std::string_view separator) {
   return pieces;
 }
 
-int TextToInt(std::string_view text) {
+std::optional<int> LeadingInt(std::string_view text, LeadingBlanks blanks) {
+  const auto isBlank = [blanks](char c) {
+    return c == ' ' || (blanks == LeadingBlanks::kCWhiteSpace && c >= '\t' && c <= '\r');
+  };
   size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
+  while (i < text.size() && isBlank(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
   long long value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     value = value * 10 + (text[i] - '0');
@@ -200,6 +209,10 @@ int TextToInt(std::string_view text) {
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);
+}
+
+int TextToInt(std::string_view text) {
+  return LeadingInt(text).value_or(0);
 }
 
 }  // namespace jixia

@@ -4,6 +4,7 @@
 // ignoreCase, only ASCII letters fold.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,12 +42,26 @@ Text RemoveBlanks(std::string_view text);
 // ASCII A-Z to a-z; two-byte characters are left untouched.
 Text AsciiLower(std::string_view text);
 
+// True when `text` begins with `prefix`, ASCII letters compared without case
+// (two-byte characters compare exactly).
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+
 // Pieces between separators: adjacent separators give an empty piece, a
 // separator at the very end gives none after it, the empty text gives none.
 std::vector<Text> SplitText(std::string_view text, std::string_view separator);
 
-// Decimal integer at the start of the text after any leading ASCII blanks and
-// an optional sign; 0 when no digit follows. Saturates at the int range.
+// Which characters a leading integer may be preceded by.
+enum class LeadingBlanks {
+  kSpaces,       // ASCII blanks (0x20) only
+  kCWhiteSpace,  // blank, tab, LF, VT, FF and CR, as the C library skips them
+};
+
+// Decimal integer at the start of the text after any leading blanks of the
+// given kind and an optional sign; nullopt when no digit follows them.
+// Saturates at the int range.
+std::optional<int> LeadingInt(std::string_view text, LeadingBlanks blanks = LeadingBlanks::kSpaces);
+
+// LeadingInt with ASCII blanks; 0 when no digit follows.
 int TextToInt(std::string_view text);
 
 }  // namespace jixia

@@ -2,7 +2,7 @@
 // asked for, in order, over HTTPS and HTTP, and the rows they give.
 #include <gtest/gtest.h>
 
-#include "listing/list_columns.h"
+#include "design/main_window_design.h"
 #include "listing_test_support.h"
 #include "net/tls_trust.h"
 #include "site_server.h"

@@ -241,18 +241,28 @@ TEST(ListingFetch, ReportsPagesThatFailedOrAnsweredBadly) {
   EXPECT_EQ(Column(board.list, 1), (std::vector<std::string>{"a", "err"}));  // parsed all the same
 }
 
-TEST(ListingOpen, OnlyWebAddressesReachTheOpener) {
+TEST(ListingOpen, OnlyWebAddressesReachTheOpenerRelativeOnesResolvedOnThePageHost) {
   const struct {
     const char* prefix;
     const char* cell;
-    bool opened;
+    const char* opened;  // nullptr: nothing opened
   } kCases[] = {
-      {"", "http://x.test/a", true},     {"", "HTTPS://x.test/a", true},
-      {"", "HtTp://x.test/a", true},     {"https://h.test", "/t.html", true},
-      {"https://h.test", "", true},      {"", "", false},
-      {"", "file:///etc/passwd", false}, {"", "javascript:alert(1)", false},
-      {"", "/usr/bin/xterm", false},     {"", " http://x.test", false},
-      {"", "ftp://x.test/a", false},     {"", "https:/x.test", false},
+      {"", "http://x.test/a", "http://x.test/a"},
+      {"", "HTTPS://x.test/a", "HTTPS://x.test/a"},
+      {"", "HtTp://x.test/a", "HtTp://x.test/a"},
+      {"https://h.test", "/t.html", "https://h.test/t.html"},
+      {"https://h.test", "", "https://h.test"},
+      {"", "", nullptr},
+      {"", "file:///etc/passwd", nullptr},
+      {"", "javascript:alert(1)", nullptr},
+      {"", "ftp://x.test/a", nullptr},
+      {"", "https:/x.test", nullptr},
+      // Forums write last-post links relative to the listing page.
+      {"", "forum.php?mod=redirect&tid=7&goto=lastpost#lastpost",
+       "http://h.test/forum.php?mod=redirect&tid=7&goto=lastpost#lastpost"},
+      {"", "/usr/bin/xterm", "http://h.test/usr/bin/xterm"},
+      {"", "//cdn.test/x", "http://cdn.test/x"},
+      {"", " http://x.test", "http://h.test/ http://x.test"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.prefix) + c.cell);
@@ -268,8 +278,7 @@ TEST(ListingOpen, OnlyWebAddressesReachTheOpener) {
     ListingBindings bindings = board.Bindings({});
     bindings.opener = &opener;
     ListingOpen(source, bindings);
-    EXPECT_EQ(opener.opened,
-              c.opened ? std::vector<Text>{Text(c.prefix) + c.cell} : std::vector<Text>{});
+    EXPECT_EQ(opener.opened, c.opened ? std::vector<Text>{c.opened} : std::vector<Text>{});
   }
 }
 

@@ -70,5 +70,36 @@ TEST(HeaderValue, TextAfterTheFirstColonTrimmed) {
   }
 }
 
+TEST(ResolveAddress, ReferencesResolveAsOnTheBasePage) {
+  const std::string base = "https://h.test/forum/list-2.html?x=1#top";
+  struct Case {
+    std::string reference, resolved;
+  } const kCases[] = {
+      {"https://o.test/a", "https://o.test/a"},
+      {"javascript:alert(1)", "javascript:alert(1)"},
+      {"//cdn.test/i.png", "https://cdn.test/i.png"},
+      {"/t-1.html", "https://h.test/t-1.html"},
+      {"forum.php?tid=7&goto=lastpost#lastpost",
+       "https://h.test/forum/forum.php?tid=7&goto=lastpost#lastpost"},
+      {"?page=3", "https://h.test/forum/list-2.html?page=3"},
+      {"#end", "https://h.test/forum/list-2.html?x=1#end"},
+      {"", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.reference);
+    EXPECT_EQ(ResolveAddress(base, c.reference), c.resolved);
+  }
+  EXPECT_EQ(ResolveAddress("http://h.test", "a.html"), "http://h.test/a.html");
+  EXPECT_EQ(ResolveAddress("no scheme", "a.html"), "a.html");
+}
+
+TEST(IsWebAddress, HttpAndHttpsInAnyCaseOnly) {
+  EXPECT_TRUE(IsWebAddress("HtTpS://x.test"));
+  EXPECT_TRUE(IsWebAddress("http://x.test"));
+  EXPECT_FALSE(IsWebAddress(" http://x.test"));
+  EXPECT_FALSE(IsWebAddress("file:///etc/passwd"));
+  EXPECT_FALSE(IsWebAddress("https:/x.test"));
+}
+
 }  // namespace
 }  // namespace jixia

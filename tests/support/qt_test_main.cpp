@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "app/toolkit/program_font.h"
+#include "gui/toolkit/program_font.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

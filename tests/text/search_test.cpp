@@ -162,5 +162,14 @@ TEST(TextToInt, ReadsLeadingDecimalDigits) {
   }
 }
 
+TEST(LeadingInt, NoDigitIsNoNumberAndBlanksFollowTheirKind) {
+  EXPECT_EQ(LeadingInt("abc"), std::nullopt);
+  EXPECT_EQ(LeadingInt("-"), std::nullopt);
+  EXPECT_EQ(LeadingInt("0"), 0);
+  EXPECT_EQ(LeadingInt("-99999999999"), INT32_MIN);
+  EXPECT_EQ(LeadingInt("\t\r\n 12"), std::nullopt);
+  EXPECT_EQ(LeadingInt("\t\r\n 12", LeadingBlanks::kCWhiteSpace), 12);
+}
+
 }  // namespace
 }  // namespace jixia

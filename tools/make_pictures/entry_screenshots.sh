@@ -7,7 +7,7 @@ set -euo pipefail
 build="$1"
 out="$2"
 mkdir -p "$out"
-export JIXIA_BIN="$build/app/jixia" OUT="$out"
+export JIXIA_BIN="$build/apps/jixia/jixia" OUT="$out"
 xvfb-run -a -s '-screen 0 1920x1080x24' bash -c '
   set -e
   "$JIXIA_BIN" & pid=$!
