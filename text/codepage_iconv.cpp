@@ -342,7 +342,7 @@ bool DecodeCharsetToGbk(std::string_view bytes, std::string_view charset, Text* 
   const std::string name = IconvCharsetName(charset);
   if (name.empty()) return false;
   if (name == kGb18030Name) {
-    *out = Utf8ToGbk(GbkToUtf8(bytes));
+    *out = Text(bytes);  // already the program's own text, kept as it arrived
     return true;
   }
   Converter converter("UTF-8", name.c_str());

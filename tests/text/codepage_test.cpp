@@ -163,7 +163,7 @@ TEST(Codepage, DeclaredCharsetsDecodeToGbk) {
   EXPECT_EQ(out, Utf8ToGbk("😀™"));
   for (const char* name : {"GBK", "GB18030", "gb2312"}) {
     SCOPED_TRACE(name);
-    const Text text = "\x80" + Utf8ToGbk("镕😀");
+    const Text text = "\x80" + Utf8ToGbk("镕😀") + "\xFF";  // a bad byte stays too
     EXPECT_TRUE(DecodeCharsetToGbk(text, name, &out));
     EXPECT_EQ(out, text);
   }
