@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QStringList>
+#include <algorithm>
 
 #include "gui/toolkit/toolkit.h"
 #include "text/html_references.h"
@@ -37,6 +38,12 @@ void ReportListView::SetColumns(const std::vector<ListColumn>& columns) {
   for (size_t i = 0; i < columns.size(); ++i) {
     header()->resizeSection(static_cast<int>(i), columns[i].width);
   }
+  lastColumnWidth_ = columns.empty() ? 0 : columns.back().width;
+}
+
+void ReportListView::SetLastColumnExtra(int pixels) {
+  if (columnCount() == 0) return;
+  header()->resizeSection(columnCount() - 1, lastColumnWidth_ + std::max(0, pixels));
 }
 
 void ReportListView::Clear() {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "ports/report_list.h"
-#include "ports/report_list.h"
 
 namespace jixia {
 
@@ -18,6 +17,9 @@ class ReportListView : public QTreeWidget, public ReportList {
 
   // Replaces the columns (captions GBK, widths in pixels).
   void SetColumns(const std::vector<ListColumn>& columns);
+  // Widens the last column to its given width plus `pixels` (none below 0),
+  // the room a list grown beyond its design width gives it.
+  void SetLastColumnExtra(int pixels);
 
   void Clear() override;
   int RowCount() const override;
@@ -43,6 +45,7 @@ class ReportListView : public QTreeWidget, public ReportList {
 
  private:
   int addressColumn_ = -1;
+  int lastColumnWidth_ = 0;
 };
 
 }  // namespace jixia

@@ -15,6 +15,8 @@
 
 #include "demo/demo_sites.h"
 #include "demo/demo_tls_paths.h"
+#include "listing/plain_ui.h"
+#include "listing/row_address.h"
 #include "listing/source_table.h"
 #include "test_support/demo_paths.h"
 #include "text/codepage.h"
@@ -84,6 +86,14 @@ int StatusOf(std::string address) {
   return reply ? reply->status : -1;
 }
 
+// The address a double-click on the row opens, UTF-8.
+std::string OpenedAddress(const ListingSource& source, const nlohmann::json& row) {
+  PlainReportList list;
+  list.AppendRow();
+  list.SetCell(0, source.openColumn, Utf8ToGbk(row[source.openColumn].get<std::string>()));
+  return GbkToUtf8(RowAddress(source, list, 0));
+}
+
 class DemoBoardsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -124,6 +134,7 @@ TEST_F(DemoBoardsTest, EveryBoardListsSaneRowsOverTwoPages) {
   const std::vector<ListingSource> table = BuildSourceTable(Hosts());
   ASSERT_EQ(table.size(), 29u);
   std::map<std::string, std::set<std::string>> tailsBySite;
+  int relativeBoards = 0;
   for (const ListingSource& source : table) {
     const std::string name = GbkToUtf8(source.site) + "/" + GbkToUtf8(source.board);
     SCOPED_TRACE(name);
@@ -153,19 +164,26 @@ TEST_F(DemoBoardsTest, EveryBoardListsSaneRowsOverTwoPages) {
     }
     if (!source.opensOnDoubleClick || rows.empty()) continue;
     std::set<std::string> addresses;
+    size_t relative = 0;
     for (const auto& row : rows) {
-      const std::string address =
-          GbkToUtf8(source.openPrefix) + row[source.openColumn].get<std::string>();
+      const std::string address = OpenedAddress(source, row);
       EXPECT_EQ(address.rfind("http", 0), 0u) << address;
       addresses.insert(address);
+      const std::string cell = row[source.openColumn];
+      if (source.openPrefix.empty() && cell.rfind("http", 0) != 0) ++relative;
+    }
+    // Forum A writes some last-post links relative to its pages, as such
+    // forums do; they open all the same.
+    if (GbkToUtf8(source.site) == "精易论坛" && source.openPrefix.empty()) {
+      EXPECT_GT(relative, 0u);
+      ++relativeBoards;
     }
     // Page 2 lists other posts than page 1.
     EXPECT_EQ(addresses.size(), rows.size());
     // The first and the last row's posts open on the replica, and so do the
     // links written with "&amp;" or "&#38;".
     for (const auto& row : rows) {
-      const std::string address =
-          GbkToUtf8(source.openPrefix) + row[source.openColumn].get<std::string>();
+      const std::string address = OpenedAddress(source, row);
       const bool query = address.find('&') != std::string::npos;
       if (&row == &rows.front() || &row == &rows.back() || query) {
         EXPECT_EQ(StatusOf(address), 200) << address;
@@ -174,6 +192,7 @@ TEST_F(DemoBoardsTest, EveryBoardListsSaneRowsOverTwoPages) {
       EXPECT_EQ(address.find("&#"), std::string::npos) << address;
     }
   }
+  EXPECT_EQ(relativeBoards, 4);
   // Every site family writes every kind of title real pages write.
   std::set<std::string> sites;
   for (const ListingSource& source : table) sites.insert(GbkToUtf8(source.site));

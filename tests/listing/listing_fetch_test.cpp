@@ -241,6 +241,50 @@ TEST(ListingFetch, ReportsPagesThatFailedOrAnsweredBadly) {
   EXPECT_EQ(Column(board.list, 1), (std::vector<std::string>{"a", "err"}));  // parsed all the same
 }
 
+TEST(ListingFetch, ReportsEachPageStopsWhenToldAndCanParseEveryPageOfALastPageSource) {
+  RecordingFetcher server;
+  server.pages["http://h.test/p1.html"] = Items(1, 2);
+  server.pages["http://h.test/p2.html"] = "<html>no rows here</html>";
+  server.pages["http://h.test/p3.html"] = Items(3, 1);
+  const struct {
+    const char* name;
+    bool lastOnly;
+    bool everyPage;
+    int stopBefore;  // 0: never
+    std::vector<std::string> firstColumn;
+    std::vector<int> posts;  // per requested page; -1: not parsed
+  } kCases[] = {
+      {"every page", false, false, 0, {"p1r1", "p1r2", "p3r1"}, {2, 0, 1}},
+      {"last only", true, false, 0, {"p3r1"}, {-1, -1, 1}},
+      {"last only, all asked", true, true, 0, {"p1r1", "p1r2", "p3r1"}, {2, 0, 1}},
+      {"stopped", false, false, 3, {"p1r1", "p1r2"}, {2, 0}},
+      {"stopped, last only", true, false, 2, {"p1r1", "p1r2"}, {2}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ListingSource source = ItemSource();
+    source.parseLastOnly = c.lastOnly;
+    Board board;
+    board.pageCount = "3";
+    ListingBindings bindings = board.Bindings(server.Fetcher());
+    bindings.everyPage = c.everyPage;
+    if (c.stopBefore) bindings.beforePage = [&c](int page) { return page < c.stopBefore; };
+    const FetchReport report = ListingFetch(source, bindings);
+    EXPECT_EQ(Column(board.list, 1), c.firstColumn);
+    std::vector<int> posts;
+    for (const PageResult& page : report.pages) {
+      EXPECT_TRUE(page.success);
+      EXPECT_EQ(page.page, static_cast<int>(posts.size()) + 1);
+      posts.push_back(page.parsed ? page.posts : -1);
+    }
+    EXPECT_EQ(posts, c.posts);
+    if (report.pages.size() > 1) {
+      EXPECT_EQ(report.pages[1].bytes, 25u);
+    }
+    EXPECT_EQ(report.stoppedBefore, c.stopBefore);
+  }
+}
+
 TEST(ListingOpen, OnlyWebAddressesReachTheOpenerRelativeOnesResolvedOnThePageHost) {
   const struct {
     const char* prefix;
