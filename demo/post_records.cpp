@@ -209,7 +209,8 @@ PostRecord MakePost(const RecordSettings& settings, SiteKey site, PostPlace plac
 
 std::string LinkAmpersand(const PostRecord& post) {
   if (!post.writtenLikeRealPages) return "&";
-  return post.position / kRealPageRowEvery % 2 == 0 ? "&amp;" : "&#38;";
+  constexpr const char* kWritten[] = {"&amp;", "&#38;", "&#x26;"};
+  return kWritten[post.position / kRealPageRowEvery % std::size(kWritten)];
 }
 
 std::string ShortDate(std::time_t when) {

@@ -52,8 +52,8 @@ struct PostRecord {
   int position = 0;  // on its board
 };
 
-// "&" as the post's links write it between query parameters: "&amp;" or
-// "&#38;" on rows written like real pages, "&" on the others.
+// "&" as the post's links write it between query parameters: "&amp;",
+// "&#38;" or "&#x26;" on rows written like real pages, "&" on the others.
 std::string LinkAmpersand(const PostRecord& post);
 
 // Settings every generated page shares.

@@ -1,6 +1,6 @@
 // The code page conversions and WebRequest's charset step over a random
 // declared charset and body: every conversion returns a complete text, GBK to UTF-8
-// gives valid UTF-8, and valid GBK survives the trip through UTF-8.
+// gives valid UTF-8, and every character read survives the trip back.
 #include <cstdint>
 #include <string>
 
@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string utf8 = jixia::GbkToUtf8(body);
   Check(IsValidUtf8(utf8), "GbkToUtf8 gave invalid UTF-8");
-  if (utf8.find("\xEF\xBF\xBD") == std::string::npos && body.find('\0') == std::string::npos)
-    Check(jixia::Utf8ToGbk(utf8) == body, "valid GBK did not survive the trip through UTF-8");
+  Check(jixia::GbkToUtf8(jixia::Utf8ToGbk(utf8)) == utf8,
+        "a decoded character did not survive the trip back");
   jixia::Utf8ToGbk(body);
   jixia::Utf16ToGbk(jixia::GbkToUtf16(body));
   jixia::Utf16ToGbk(body);

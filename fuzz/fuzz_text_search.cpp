@@ -12,10 +12,21 @@ namespace {
 
 using jixia::fuzz::Check;
 
+// Bytes of the character at 1-based position p: four for a GB18030 four-byte
+// sequence (lead, digit, lead, digit), two for another lead byte, else one.
+int CharBytes(const std::string& text, int p) {
+  const auto lead = [&](int q) { return static_cast<unsigned char>(text[q - 1]) >= 0x80; };
+  const auto digit = [&](int q) { return text[q - 1] >= '0' && text[q - 1] <= '9'; };
+  if (!lead(p)) return 1;
+  const int length = static_cast<int>(text.size());
+  if (p + 3 <= length && digit(p + 1) && lead(p + 2) && digit(p + 3)) return 4;
+  return 2;
+}
+
 // Whether a walk character by character from byte `from` reaches `position`.
 bool IsCharStart(const std::string& text, int from, int position) {
   int p = from;
-  while (p < position) p += static_cast<unsigned char>(text[p - 1]) >= 0x80 ? 2 : 1;
+  while (p < position) p += CharBytes(text, p);
   return p == position;
 }
 

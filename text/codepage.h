@@ -35,10 +35,11 @@ Bytes GbkToUtf16(std::string_view gbk, bool dropTerminator = false);
 Text Utf16ToGbk(std::string_view utf16le);
 
 // Decodes bytes declared in `charset` (an iconv name such as "utf-8" or
-// "big5", any letter case; "gb2312", "gbk" and "gb18030" are read as the
-// program's own text) into program text. Returns false and leaves *out
-// untouched when the converter does not know the name. Bad input bytes become
-// U+FFFD before re-encoding, so the result is always complete.
+// "big5", any letter case) into program text. Bytes declared "gb2312", "gbk"
+// or "gb18030" are the program's own text already and are kept as they are.
+// Returns false and leaves *out untouched when the converter does not know the
+// name. Bad input bytes of other charsets become U+FFFD before re-encoding, so
+// the result is always complete.
 bool DecodeCharsetToGbk(std::string_view bytes, std::string_view charset, Text* out);
 
 }  // namespace jixia

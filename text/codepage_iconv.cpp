@@ -132,9 +132,9 @@ Converter& Utf8ToGb18030Converter() {
   return converter;
 }
 
-// Encoding from UTF-8, at a character code page 936 cannot hold: its GB18030
-// bytes, or one "?" when GB18030 cannot hold it either; one "?" per byte of
-// invalid UTF-8.
+// Encoding from UTF-8, at a character of the BMP code page 936 cannot hold:
+// its GB18030 bytes, or one "?" when GB18030 cannot hold it either; one "?"
+// per byte of invalid UTF-8.
 size_t EncodeOutsideGbk(std::string_view rest, std::string& out) {
   const size_t n = Utf8SequenceLength(rest);
   if (n == 0) {
@@ -149,6 +149,29 @@ size_t EncodeOutsideGbk(std::string_view rest, std::string& out) {
       });
   out.append(held ? bytes : std::string("?"));
   return n;
+}
+
+// The GB18030 four-byte sequence of a code point outside the BMP: the
+// sequences from 90 30 81 30 count the code points from U+10000 in order.
+// Worked out here rather than by iconv, which drops some (the tag characters
+// U+E0000 to U+E007F) without a word.
+void AppendSupplementary(unsigned cp, std::string& out) {
+  unsigned n = cp - 0x10000;
+  char bytes[4];
+  bytes[3] = static_cast<char>(0x30 + n % 10);
+  n /= 10;
+  bytes[2] = static_cast<char>(0x81 + n % 126);
+  n /= 126;
+  bytes[1] = static_cast<char>(0x30 + n % 10);
+  n /= 10;
+  bytes[0] = static_cast<char>(0x90 + n);
+  out.append(bytes, 4);
+}
+
+// The code point of a valid four-byte UTF-8 sequence at the start of `s`.
+unsigned FourByteCodePoint(std::string_view s) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]) & 0x3Fu; };
+  return ((static_cast<unsigned char>(s[0]) & 0x07u) << 18) | (b(1) << 12) | (b(2) << 6) | b(3);
 }
 
 void AppendUtf16(unsigned cp, Bytes& out) {
@@ -237,8 +260,23 @@ std::string GbkToUtf8(std::string_view gbk) {
   return out;
 }
 
+// Characters outside the BMP (four-byte UTF-8, lead byte F0 to F4) are
+// written here; the stretches between them go through the converter.
 Text Utf8ToGbk(std::string_view utf8) {
-  return Utf8ToGbkConverter().Run(utf8, EncodeOutsideGbk);
+  Text out;
+  out.reserve(utf8.size());
+  size_t stretchStart = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (static_cast<unsigned char>(utf8[i]) < 0xF0) continue;
+    const std::string_view rest = utf8.substr(i);
+    if (Utf8SequenceLength(rest) != 4) continue;
+    out += Utf8ToGbkConverter().Run(utf8.substr(stretchStart, i - stretchStart), EncodeOutsideGbk);
+    AppendSupplementary(FourByteCodePoint(rest), out);
+    i += 3;
+    stretchStart = i + 1;
+  }
+  out += Utf8ToGbkConverter().Run(utf8.substr(stretchStart), EncodeOutsideGbk);
+  return out;
 }
 
 Bytes GbkToUtf16(std::string_view gbk, bool dropTerminator) {
@@ -304,7 +342,7 @@ bool DecodeCharsetToGbk(std::string_view bytes, std::string_view charset, Text* 
   const std::string name = IconvCharsetName(charset);
   if (name.empty()) return false;
   if (name == kGb18030Name) {
-    *out = Utf8ToGbk(GbkToUtf8(bytes));
+    *out = Text(bytes);  // already the program's own text, kept as it arrived
     return true;
   }
   Converter converter("UTF-8", name.c_str());

@@ -198,7 +198,7 @@ TEST_F(DemoBoardsTest, EveryBoardListsSaneRowsOverTwoPages) {
     // Page 2 lists other posts than page 1.
     EXPECT_EQ(addresses.size(), rows.size());
     // The first and the last row's posts open on the replica, and so do the
-    // links written with "&amp;" or "&#38;".
+    // links written with "&amp;", "&#38;" or "&#x26;".
     for (const auto& row : rows) {
       const std::string address = OpenedAddress(source, row);
       const bool query = address.find('&') != std::string::npos;

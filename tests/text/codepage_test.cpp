@@ -1,6 +1,7 @@
 #include "text/codepage.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -44,33 +45,59 @@ TEST(Codepage, BadGbkBytesBecomeReplacementAndTheRestIsKept) {
   }
 }
 
+// Whether the platform's code page 936 converter reads `code` as one character.
+bool IsGbkCode(const std::string& code) {
+  const iconv_t cd = iconv_open("UTF-8", "CP936");
+  char out[8];
+  char* in = const_cast<char*>(code.data());
+  size_t inLeft = code.size();
+  char* outPtr = out;
+  size_t outLeft = sizeof out;
+  const bool ok = iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
+  iconv_close(cd);
+  return ok && inLeft == 0;
+}
+
 // Every two-byte code of code page 936 (and its one-byte euro sign) keeps its
-// bytes through UTF-8 and UTF-16 and back. A2E3, GB18030's own euro sign,
-// is written back as code page 936 writes the euro sign.
+// bytes through UTF-8 and UTF-16 and back and reads as code page 936 reads it.
 TEST(Codepage, EveryGbkCodeKeepsItsBytes) {
   std::vector<std::string> codes{"\x80"};
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
-      if (trail != 0x7F) codes.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+      const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+      if (IsGbkCode(code)) codes.push_back(code);
     }
   }
+  ASSERT_EQ(codes.size(), 21791u + 1);
   // Each code is tested alone and inside a run of codes, as page text holds them.
-  int gbkCodes = 0;
   std::string run;
   for (const std::string& code : codes) {
-    const std::string utf8 = GbkToUtf8(code);
-    if (utf8 == kFffd || code == "\xA2\xE3") continue;  // undefined in both / GB18030 only
-    ++gbkCodes;
-    run += code + "a";
     SCOPED_TRACE(::testing::PrintToString(code));
+    const std::string utf8 = GbkToUtf8(code);
+    ASSERT_NE(utf8, kFffd);
     ASSERT_EQ(Utf8ToGbk(utf8), code);
     ASSERT_EQ(Utf16ToGbk(GbkToUtf16(code)), code);
+    run += code + "a";
   }
-  EXPECT_GE(gbkCodes, 21791 + 1);
   EXPECT_EQ(Utf8ToGbk(GbkToUtf8(run)), run);
   EXPECT_EQ(GbkToUtf8("\x80"), "€");
   EXPECT_EQ(Utf8ToGbk("€"), "\x80");
-  EXPECT_EQ(Utf8ToGbk(GbkToUtf8("\xA2\xE3")), "\x80");
+}
+
+// Characters outside the BMP are GB18030 four-byte sequences in order from
+// 90 30 81 30, the tag characters of flag sequences included.
+TEST(Codepage, EveryCharacterOutsideTheBmpKeepsItsSequence) {
+  for (unsigned cp = 0x10000; cp <= 0x10FFFF; ++cp) {
+    const std::string utf8{
+        static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+        static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+    const Text text = Utf8ToGbk(utf8);
+    ASSERT_EQ(text.size(), 4u) << std::hex << cp;
+    ASSERT_EQ(GbkToUtf8(text), utf8) << std::hex << cp;
+  }
+  EXPECT_EQ(Utf8ToGbk("\U00010000"), "\x90\x30\x81\x30");
+  EXPECT_EQ(Utf8ToGbk("\U0010FFFF"), "\xE3\x32\x9A\x35");
+  EXPECT_EQ(Utf8ToGbk("🏴\U000E0067\U000E007F").size(), 12u);
 }
 
 TEST(Codepage, CharactersOutsideGbkBecomeFourByteSequences) {
@@ -136,7 +163,7 @@ TEST(Codepage, DeclaredCharsetsDecodeToGbk) {
   EXPECT_EQ(out, Utf8ToGbk("😀™"));
   for (const char* name : {"GBK", "GB18030", "gb2312"}) {
     SCOPED_TRACE(name);
-    const Text text = "\x80" + Utf8ToGbk("镕😀");
+    const Text text = "\x80" + Utf8ToGbk("镕😀") + "\xFF";  // a bad byte stays too
     EXPECT_TRUE(DecodeCharsetToGbk(text, name, &out));
     EXPECT_EQ(out, text);
   }

@@ -1,0 +1,54 @@
+// Character references over random cells and addresses: the result is valid
+// UTF-8, a text without "&" only changes encoding, and decoding never takes
+// away markup, quotes or line ends (a reference may add them, never remove).
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_input.h"
+#include "text/codepage.h"
+#include "text/html_references.h"
+
+namespace {
+
+using jixia::fuzz::Check;
+
+bool IsValidUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = s[i];
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size()) return false;
+    for (int k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+bool KeepsEvery(const std::string& before, const std::string& after, char c) {
+  return std::count(after.begin(), after.end(), c) >= std::count(before.begin(), before.end(), c);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  jixia::fuzz::FuzzInput in(data, size);
+  const std::string text = in.Text();
+  const std::string plain = jixia::GbkToUtf8(text);
+
+  const std::string cell = jixia::DecodeReferencesToUtf8(text);
+  const std::string address = jixia::DecodeAddressReferencesToUtf8(text);
+  for (const std::string* decoded : {&cell, &address}) {
+    Check(IsValidUtf8(*decoded), "decoding gave invalid UTF-8");
+    if (text.find('&') == std::string::npos) {
+      Check(*decoded == plain, "a text without references changed");
+    }
+    for (char kept : {'<', '>', '"', '\r', '\n'}) {
+      Check(KeepsEvery(plain, *decoded, kept), "decoding took away markup or a line end");
+    }
+  }
+  Check(jixia::DecodeAddressReferences(text) == jixia::Utf8ToGbk(address),
+        "the GBK address differs from the UTF-8 one");
+  return 0;
+}
