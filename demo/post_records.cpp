@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <span>
 
 #include "demo/seeded_random.h"
@@ -84,6 +85,17 @@ constexpr const char* kSummaryTails[] = {"亲测有效，欢迎反馈。", "使�
                                          "有问题请留言。",       "数量有限，先到先得。",
                                          "持续更新中。",         "已修复上一版的问题。"};
 
+// Every fourth row ends its title with one of these, as real pages write it.
+constexpr int kRealPageRowEvery = 4;
+constexpr const char* kWrittenTitleTails[] = {
+    " Q&amp;A &quot;合集&quot; &lt;新版&gt;",
+    " 满100减10&#8211;20元 &#8220;&#x4E2D;奖&#8221;",
+    " AT&T 合约机",
+    " 转义写法&amp;amp;",
+    " 🧧话费满30减5元✅仅限今天🔥",
+    " 𠀀字™",
+};
+
 Vocabulary VocabularyOf(SiteKey site) {
   switch (site) {
     case SiteKey::ForumA:
@@ -160,6 +172,12 @@ PostRecord MakePost(const RecordSettings& settings, SiteKey site, PostPlace plac
       PostId(place.slot, place.position / kMaxPostsPerPage + 1, place.position % kMaxPostsPerPage);
   post.title =
       Word(random, words.prefixes) + Word(random, words.subjects) + Word(random, words.suffixes);
+  post.position = place.position;
+  post.writtenLikeRealPages = place.position % kRealPageRowEvery == 2;
+  if (post.writtenLikeRealPages) {
+    post.title +=
+        kWrittenTitleTails[place.position / kRealPageRowEvery % std::size(kWrittenTitleTails)];
+  }
   post.author = Nickname(random);
   post.authorId = random.Between(1000, 399999);
   post.staffAuthor = random.Chance(8);
@@ -187,6 +205,11 @@ PostRecord MakePost(const RecordSettings& settings, SiteKey site, PostPlace plac
   post.summary = post.title + "，" + random.Pick(kSummaryTails);
   post.variant = static_cast<uint32_t>(random.Next());
   return post;
+}
+
+std::string LinkAmpersand(const PostRecord& post) {
+  if (!post.writtenLikeRealPages) return "&";
+  return post.position / kRealPageRowEvery % 2 == 0 ? "&amp;" : "&#38;";
 }
 
 std::string ShortDate(std::time_t when) {

@@ -23,7 +23,8 @@ class PageParser {
   PageParser(const ListingSource& source, const ListingBindings& bindings)
       : source_(source), bindings_(bindings) {}
 
-  void Parse(const Text& text) {
+  // Appends the page's rows; returns how many.
+  int Parse(const Text& text) {
     main_.Create(source_.mainPattern, text);
     if (source_.pairPattern) pair_.Create(*source_.pairPattern, text);
     ReportList& list = *bindings_.list;
@@ -52,6 +53,7 @@ class PageParser {
                      throughCaption ? bindings_.caption->GetCaption() : values[f]);
       }
     }
+    return matches;
   }
 
  private:
@@ -71,23 +73,37 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
   const int pages =
       singlePage ? 1 : (bindings.pageCountText ? TextToInt(bindings.pageCountText()) : 1);
   const PageFetcher fetch = bindings.fetch ? bindings.fetch : WebRequestFetcher();
+  const bool lastOnly = source.parseLastOnly && !bindings.everyPage;
   PageParser parser(source, bindings);
   Text page;
   for (int k = 1; k <= pages; ++k) {
+    if (bindings.beforePage && !bindings.beforePage(k)) {
+      report.stoppedBefore = k;
+      break;
+    }
     const Text url =
         singlePage ? source.urlPrefix : source.urlPrefix + std::to_string(k) + source.urlSuffix;
     Text status;
     page = fetch(url, &status);
-    if (!IsSuccessStatus(status)) report.failures.push_back({k, status});
+    const bool success = IsSuccessStatus(status);
+    if (!success) report.failures.push_back({k, status});
+    report.pages.push_back({k, success, page.size()});
     if (source.cutMarker) {
       // TextAfterLast by its own backward search, run once: the position also
       // tells whether the marker occurs (a page without it is parsed whole).
       const int last = FindTextBackward(page, *source.cutMarker, static_cast<int>(page.size()) + 1);
       if (last != -1) page.erase(0, last - 1 + source.cutMarker->size());
     }
-    if (!source.parseLastOnly) parser.Parse(page);
+    if (!lastOnly) {
+      report.pages.back().posts = parser.Parse(page);
+      report.pages.back().parsed = true;
+    }
+    if (k == pages) break;  // ++k would overflow on a count of INT_MAX
   }
-  if (source.parseLastOnly) parser.Parse(page);
+  if (lastOnly && !report.pages.empty()) {
+    report.pages.back().posts = parser.Parse(page);
+    report.pages.back().parsed = true;
+  }
   return report;
 }
 

@@ -22,6 +22,12 @@ struct ListingBindings {
   MessageSink* messages = nullptr;
   AddressOpener* opener = nullptr;
   PageFetcher fetch;  // empty: WebRequestFetcher()
+  // Called before page k (1-based) is requested; false ends the fetch there.
+  // Empty: every page is requested.
+  std::function<bool(int page)> beforePage;
+  // Parse every requested page, also for a source that lists only its last
+  // page (for callers that treat rows as posts: feeds, --all).
+  bool everyPage = false;
 };
 
 // A page whose request failed or answered with a status that is not 2xx.
@@ -30,8 +36,19 @@ struct PageFailure {
   Text status;  // the status text or numbered message (GBK)
 };
 
+// What one requested page gave.
+struct PageResult {
+  int page;             // 1-based page number
+  bool success;         // answered with a 2xx status
+  size_t bytes;         // length of the page text before any cut (GBK bytes)
+  int posts = 0;        // rows the page added; 0 for a page not parsed
+  bool parsed = false;  // the page's rows were read (all pages, or the last one)
+};
+
 struct FetchReport {
   std::vector<PageFailure> failures;
+  std::vector<PageResult> pages;  // one entry per requested page, in order
+  int stoppedBefore = 0;          // page that beforePage refused; 0 when none did
 };
 
 // Empties the list, requests pages 1..N and appends one row per post.

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "apps/jixia-fetch/output_formats.h"
+#include "design/main_window_design.h"
 #include "jixia/config.h"
-#include "listing/list_columns.h"
 #include "listing/listing_fetch.h"
 #include "listing/plain_ui.h"
+#include "listing/shown_cell.h"
 #include "listing/source_table.h"
 #include "net/tls_trust.h"
 #include "text/codepage.h"
@@ -111,13 +112,14 @@ BoardRows Fetch(const ListingSource& source, const std::string& pages, FetchRepo
   *report = ListingFetch(source, bindings);
 
   BoardRows rows{GbkToUtf8(source.site), GbkToUtf8(source.board), {}, {}};
-  for (const ListColumn& column : ListColumns(source.listView)) {
+  for (const ListColumn& column : BoardColumns(source.listView)) {
     rows.columns.push_back(GbkToUtf8(column.caption));
   }
   for (int r = 0; r < list.RowCount(); ++r) {
     std::vector<std::string>& cells = rows.rows.emplace_back();
     for (size_t c = 0; c < rows.columns.size(); ++c) {
-      cells.push_back(GbkToUtf8(list.Cell(r, static_cast<int>(c))));
+      const int column = static_cast<int>(c);
+      cells.push_back(ShownCellUtf8(source, column, list.Cell(r, column)));
     }
   }
   return rows;

@@ -20,7 +20,8 @@ inline QString FromUtf8(const char* utf8) {
 // GBK -> QString through the program's own converter (never Qt's codec).
 QString FromGbk(const Text& gbk);
 
-// QString -> GBK; characters GBK cannot hold become "?".
+// QString -> GBK (GB18030 for characters outside code page 936; see
+// text/codepage.h); unpaired surrogates become "?".
 Text ToGbk(const QString& text);
 
 // Gives `role` of `widget`'s palette the colour `colour` in every state

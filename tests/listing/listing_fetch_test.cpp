@@ -241,6 +241,50 @@ TEST(ListingFetch, ReportsPagesThatFailedOrAnsweredBadly) {
   EXPECT_EQ(Column(board.list, 1), (std::vector<std::string>{"a", "err"}));  // parsed all the same
 }
 
+TEST(ListingFetch, ReportsEachPageStopsWhenToldAndCanParseEveryPageOfALastPageSource) {
+  RecordingFetcher server;
+  server.pages["http://h.test/p1.html"] = Items(1, 2);
+  server.pages["http://h.test/p2.html"] = "<html>no rows here</html>";
+  server.pages["http://h.test/p3.html"] = Items(3, 1);
+  const struct {
+    const char* name;
+    bool lastOnly;
+    bool everyPage;
+    int stopBefore;  // 0: never
+    std::vector<std::string> firstColumn;
+    std::vector<int> posts;  // per requested page; -1: not parsed
+  } kCases[] = {
+      {"every page", false, false, 0, {"p1r1", "p1r2", "p3r1"}, {2, 0, 1}},
+      {"last only", true, false, 0, {"p3r1"}, {-1, -1, 1}},
+      {"last only, all asked", true, true, 0, {"p1r1", "p1r2", "p3r1"}, {2, 0, 1}},
+      {"stopped", false, false, 3, {"p1r1", "p1r2"}, {2, 0}},
+      {"stopped, last only", true, false, 2, {"p1r1", "p1r2"}, {2}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ListingSource source = ItemSource();
+    source.parseLastOnly = c.lastOnly;
+    Board board;
+    board.pageCount = "3";
+    ListingBindings bindings = board.Bindings(server.Fetcher());
+    bindings.everyPage = c.everyPage;
+    if (c.stopBefore) bindings.beforePage = [&c](int page) { return page < c.stopBefore; };
+    const FetchReport report = ListingFetch(source, bindings);
+    EXPECT_EQ(Column(board.list, 1), c.firstColumn);
+    std::vector<int> posts;
+    for (const PageResult& page : report.pages) {
+      EXPECT_TRUE(page.success);
+      EXPECT_EQ(page.page, static_cast<int>(posts.size()) + 1);
+      posts.push_back(page.parsed ? page.posts : -1);
+    }
+    EXPECT_EQ(posts, c.posts);
+    if (report.pages.size() > 1) {
+      EXPECT_EQ(report.pages[1].bytes, 25u);
+    }
+    EXPECT_EQ(report.stoppedBefore, c.stopBefore);
+  }
+}
+
 TEST(ListingOpen, OnlyWebAddressesReachTheOpenerRelativeOnesResolvedOnThePageHost) {
   const struct {
     const char* prefix;
@@ -279,6 +323,42 @@ TEST(ListingOpen, OnlyWebAddressesReachTheOpenerRelativeOnesResolvedOnThePageHos
     bindings.opener = &opener;
     ListingOpen(source, bindings);
     EXPECT_EQ(opener.opened, c.opened ? std::vector<Text>{c.opened} : std::vector<Text>{});
+  }
+}
+
+// Pages write "&" in a link as "&amp;": the browser gets the address the link
+// stands for, decoded before the prefix and the web-address check.
+TEST(ListingOpen, AddressesOpenAsTheLinkReads) {
+  const struct {
+    const char* name;
+    const char* prefix;
+    std::string cell;
+    std::vector<Text> opened;
+  } kCases[] = {
+      {"escaped", "", "https://x.test/v.php?a=1&amp;tid=5", {"https://x.test/v.php?a=1&tid=5"}},
+      {"already removed", "https://h.test", "/v.php?a=1&tid=5", {"https://h.test/v.php?a=1&tid=5"}},
+      {"relative", "https://h.test", "/v.php?a=1&amp;tid=5", {"https://h.test/v.php?a=1&tid=5"}},
+      {"decoded once", "", "https://x.test/?q=&amp;amp;", {"https://x.test/?q=&amp;"}},
+      {"legacy name before =", "", "https://x.test/?a=1&copy=2", {"https://x.test/?a=1&copy=2"}},
+      {"numeric", "", "https://x.test/&#x4E2D;", {"https://x.test/" + G("中")}},
+      {"scheme written as references", "", "&#x6A;avascript:alert(1)", {}},
+      {"web address written as references", "", "&#104;ttps://x.test/", {"https://x.test/"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ListingSource source = ItemSource();
+    source.openPrefix = c.prefix;
+    struct : AddressOpener {
+      std::vector<Text> opened;
+      void OpenAddress(const Text& a) override { opened.push_back(a); }
+    } opener;
+    Board board;
+    board.list.SetCell(board.list.AppendRow(), 2, c.cell);
+    board.list.Select(0);
+    ListingBindings bindings = board.Bindings({});
+    bindings.opener = &opener;
+    ListingOpen(source, bindings);
+    EXPECT_EQ(opener.opened, c.opened);
   }
 }
 
