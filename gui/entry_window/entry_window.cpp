@@ -90,11 +90,15 @@ EntryWindow::EntryWindow(Text& accountCookies, Text& loginReplyCookies,
 
   // Centred on the whole screen (not its available area), in its own
   // coordinates.
-  const QRect screen = screen_ ? screen_->geometry() : QRect();
-  if (screen_) setScreen(screen_);
-  const WindowRect created =
-      CentredRect(screen.width(), screen.height(), kEntryDesignWidth, kEntryDesignHeight);
-  setGeometry(ToQRect(created).translated(screen.topLeft()));
+  if (screen_) {
+    const QRect screen = screen_->geometry();
+    setScreen(screen_);
+    const WindowRect created =
+        CentredRect(screen.width(), screen.height(), kEntryDesignWidth, kEntryDesignHeight);
+    setGeometry(ToQRect(created).translated(screen.topLeft()));
+  } else {
+    setGeometry(0, 0, kEntryDesignWidth, kEntryDesignHeight);
+  }
 
   BuildFrame();
   BuildFirstPanel();

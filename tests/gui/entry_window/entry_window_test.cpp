@@ -266,8 +266,10 @@ TEST_F(EntryWindowTest, ContactButtonHandsTheMessengerLinkToTheOpener) {
   // beneath it.
   QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, QPoint(780, 465));
   ASSERT_EQ(opener_.opened.size(), 1u);
-  EXPECT_EQ(opener_.opened[0], std::string("tencent://Message/?Uin=") + config::kContactAccount +
-                                   "&websiteName=" + config::kSiteName + "&Menu=yes");
+  // The build-time values are UTF-8; the link is GBK like every text.
+  EXPECT_EQ(GbkToUtf8(opener_.opened[0]), std::string("tencent://Message/?Uin=") +
+                                              config::kContactAccount +
+                                              "&websiteName=" + config::kSiteName + "&Menu=yes");
 }
 
 TEST_F(EntryWindowTest, VerificationPicturesShowPicturesAndClearOnOtherBytes) {
