@@ -83,25 +83,18 @@ void ParsePage(benchmark::State& state, const Family& family, bool damaged) {
   const std::vector<ListingSource> table = BuildSourceTable(BuildTimeHosts());
   const ListingSource& source = SourceOf(table, family);
   const Text page = GrowPage(source, family, damaged);
-  PlainReportList list;
-  PlainProgressBar bar;
-  PlainCaption caption;
-  ListingBindings bindings;
-  bindings.list = &list;
-  bindings.pageCountText = [] { return Text("1"); };
-  bindings.progressBar = &bar;
-  bindings.caption = &caption;
-  bindings.fetch = [&page](const Text&, Text* status) {
+  PlainBoard board;
+  const ListingBindings bindings = board.Bind([&page](const Text&, Text* status) {
     *status = "200 OK";
     return page;
-  };
+  });
   for (auto _ : state) {
     ListingFetch(source, bindings);
-    benchmark::DoNotOptimize(list.RowCount());
+    benchmark::DoNotOptimize(board.list.RowCount());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(page.size()));
-  state.counters["rows"] = list.RowCount();
+  state.counters["rows"] = board.list.RowCount();
   state.counters["KB"] = static_cast<double>(page.size()) / 1024;
 }
 

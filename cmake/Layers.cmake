@@ -15,6 +15,7 @@ set(_JIXIA_LAYERS
                        listing           3
                        account           3
                        startup           3
+                       design            3
                        gui/toolkit       4
                        resources         4
                        gui/main_window   5

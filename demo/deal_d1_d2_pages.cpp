@@ -35,7 +35,8 @@ std::string D1PostAddress(const std::string& root, int slot, int id) {
 }
 
 std::string D1Excerpt(const PostRecord& post, int slot, int n, const std::string& root) {
-  const std::string url = D1PostAddress(root, slot, post.id);
+  std::string url = D1PostAddress(root, slot, post.id);
+  if (post.writtenLikeRealPages) url += "?from=list" + LinkAmpersand(post) + "pos=1";
   return Fill(
       "<article class=\"excerpt excerpt-{n}\"><a class=\"focus\" href=\"{url}\"><img "
       "data-src=\"{root}/wp-content/uploads/{id}.jpg\" alt=\"{t}\" class=\"thumb\"></a><header><a "
@@ -128,11 +129,12 @@ std::string D2ListingPage(const SiteSettings& settings, int slot, int pageNumber
     const PostRecord post =
         MakePost(settings.records, SiteKey::D2, {slot, (pageNumber - 1) * kMaxPostsPerPage + i});
     page.Line(
-        Fill("<li><span>{d}</span><a href=\"{root}/xianbao/{id}.html\" target=\"_blank\">{t}"
+        Fill("<li><span>{d}</span><a href=\"{root}/xianbao/{id}.html{q}\" target=\"_blank\">{t}"
              "</a></li>",
              {{"d", PaddedDate(post.posted)},
               {"root", root},
               {"id", std::to_string(post.id)},
+              {"q", post.writtenLikeRealPages ? "?from=list" + LinkAmpersand(post) + "pos=1" : ""},
               {"t", post.title}}));
   }
   page.Line("</ul>").Line("</div>");

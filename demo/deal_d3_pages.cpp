@@ -24,7 +24,9 @@ constexpr Section kSections[] = {
     {"hdzq", "活动专区"}, {"fxzq", "辅助专区"}, {"jczq", "教程专区"}, {"gxzq", "个性专区"}};
 
 void Excerpt(PageText& page, const Section& section, const PostRecord& post) {
-  const std::string href = "/?post=" + std::to_string(post.id);
+  const std::string href = post.writtenLikeRealPages ? "/?from=list" + LinkAmpersand(post) +
+                                                           "post=" + std::to_string(post.id)
+                                                     : "/?post=" + std::to_string(post.id);
   page.Line("<article class=\"excerpt\">")
       .Line("<header>")
       .Line(Fill("<a class='label label-important' href='/?cat={k}'>{n}<i class='label-arrow'></i>"

@@ -29,7 +29,9 @@ constexpr Board kBoards[] = {{497796, "值得一看"},
 constexpr const char* kTitleColours[] = {"#333333", "#FF0000", "#0066CC", "#009900"};
 
 void Article(PageText& page, const Board& board, const PostRecord& post) {
-  const std::string href = "show.asp?id=" + std::to_string(post.id);
+  const std::string href = post.writtenLikeRealPages ? "show.asp?from=list" + LinkAmpersand(post) +
+                                                           "id=" + std::to_string(post.id)
+                                                     : "show.asp?id=" + std::to_string(post.id);
   page.Line("<div class=\"post\">")
       .Line(
           Fill("<div class=\"post-head\"><h2 class=\"post-title\"> <a href=\"{h}\"target=\"_blank\""

@@ -76,8 +76,12 @@ void ThreadRow(PageText& page, const Board& board, const PostRecord& post, int p
       pairedBoard ? Fill("/forum.php?mod=viewthread&amp;tid={id}&amp;extra=page%3D{p}",
                          {{"id", id}, {"p", std::to_string(pageNumber)}})
                   : "/thread-" + id + "-1-1.html";
-  const std::string lastHref = Fill("{root}/forum.php?mod=redirect&tid={id}&goto=lastpost#lastpost",
-                                    {{"root", root}, {"id", id}});
+  // Such forums write the last-post link relative to the listing page on
+  // some rows; every third post here.
+  const std::string lastRoot = post.id % 3 == 0 ? "" : root + "/";
+  const std::string lastHref =
+      Fill("{root}forum.php?mod=redirect{and}tid={id}{and}goto=lastpost#lastpost",
+           {{"root", lastRoot}, {"id", id}, {"and", LinkAmpersand(post)}});
   const std::string kind = sticky ? "stickthread_" : "normalthread_";
   page.Line(Fill("<tbody id=\"{kind}{id}\">", {{"kind", kind}, {"id", id}}))
       .Line("<tr>")

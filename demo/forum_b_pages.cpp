@@ -77,6 +77,11 @@ std::string ThreadAddress(const Board& board, const PostRecord& post, const std:
   if (board.entityAddress) {
     return root + "/forum.php?mod=viewthread&amp;tid=" + id + "&amp;extra=page%3D1";
   }
+  // Rows written like real pages link the query form of the address.
+  if (post.writtenLikeRealPages) {
+    const std::string and_ = LinkAmpersand(post);
+    return root + "/forum.php?mod=viewthread" + and_ + "tid=" + id + and_ + "extra=page%3D1";
+  }
   return root + "/thread-" + id + "-1-1.html";
 }
 

@@ -65,7 +65,7 @@ void SendPage(httplib::Response& response, const std::string& utf8, PageCharset 
               int status) {
   response.status = status;
   const std::string type = std::string("text/html; charset=") + charset.metaName;
-  response.set_content(charset.utf8 ? utf8 : Utf8ToGbk(utf8), type.c_str());
+  response.set_content(charset.utf8 ? utf8 : Utf8ToGbkHtml(utf8), type.c_str());
 }
 
 std::string SiteRoot(const httplib::Request& request, bool tls, std::string_view fallbackHost) {

@@ -52,7 +52,8 @@ std::string Fill(std::string_view pattern, std::initializer_list<Slot> values);
 std::string HtmlEscape(std::string_view utf8);
 
 // Sends `utf8` as an HTML page in `charset` (converted to GBK when the site
-// uses GBK), with the matching Content-Type header.
+// uses GBK, characters GBK cannot hold as decimal references), with the
+// matching Content-Type header.
 void SendPage(httplib::Response& response, const std::string& utf8, PageCharset charset,
               int status = 200);
 

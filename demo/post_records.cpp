@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <span>
 
 #include "demo/seeded_random.h"
@@ -90,6 +91,17 @@ constexpr const char* kPlatforms[] = {"WinXP/Win7/Win10", "Win7/Win8/Win10", "Wi
 constexpr const char* kSummaryTails[] = {"亲测有效，欢迎反馈。", "使用方法见正文。",
                                          "有问题请留言。",       "数量有限，先到先得。",
                                          "持续更新中。",         "已修复上一版的问题。"};
+
+// Every fourth row ends its title with one of these, as real pages write it.
+constexpr int kRealPageRowEvery = 4;
+constexpr const char* kWrittenTitleTails[] = {
+    " Q&amp;A &quot;合集&quot; &lt;新版&gt;",
+    " 满100减10&#8211;20元 &#8220;&#x4E2D;奖&#8221;",
+    " AT&T 合约机",
+    " 转义写法&amp;amp;",
+    " 🧧话费满30减5元✅仅限今天🔥",
+    " 𠀀字™",
+};
 
 Vocabulary VocabularyOf(SiteKey site) {
   switch (site) {
@@ -219,6 +231,12 @@ PostRecord MakePost(const RecordSettings& settings, SiteKey site, PostPlace plac
                        : kIdsPerSlot * (place.slot + 1) + kPositionsPerBoard + serial;
   post.title =
       Word(random, words.prefixes) + Word(random, words.subjects) + Word(random, words.suffixes);
+  post.position = place.position;
+  post.writtenLikeRealPages = place.position % kRealPageRowEvery == 2;
+  if (post.writtenLikeRealPages) {
+    post.title +=
+        kWrittenTitleTails[place.position / kRealPageRowEvery % std::size(kWrittenTitleTails)];
+  }
   post.author = Nickname(random);
   post.authorId = random.Between(1000, 399999);
   post.staffAuthor = random.Chance(8);
@@ -253,6 +271,11 @@ PostRecord MakePost(const RecordSettings& settings, SiteKey site, PostPlace plac
   post.summary = post.title + "，" + random.Pick(kSummaryTails);
   post.variant = static_cast<uint32_t>(random.Next());
   return post;
+}
+
+std::string LinkAmpersand(const PostRecord& post) {
+  if (!post.writtenLikeRealPages) return "&";
+  return post.position / kRealPageRowEvery % 2 == 0 ? "&amp;" : "&#38;";
 }
 
 std::string ShortDate(std::time_t when) {

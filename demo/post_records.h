@@ -1,7 +1,10 @@
 // Plausible post records for the replica's listing and post pages, made from
 // a seed: the same seed, board slot and position always give the same post.
-// Every text is UTF-8 and free of the characters < > " ' & so that it can
-// stand in any attribute or element of a page.
+// Every text is UTF-8 as it stands in a page's markup, free of the characters
+// < > " ' so that it can stand in any attribute or element of a page. Like
+// real pages, some titles write what their authors typed as character
+// references (&amp; &quot; &lt; &#8211; &#x4E2D; ...), a bare "&" or
+// characters outside GBK.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +50,16 @@ struct PostRecord {
   std::string platform;  // "WinXP/Win7/Win10"
   std::string summary;   // one sentence about the post
   uint32_t variant = 0;  // free random bits for per-site choices
+  // Rows written as real pages write their odd rows: the title carries
+  // references or characters outside GBK, and the row's link writes "&" as a
+  // reference (LinkAmpersand).
+  bool writtenLikeRealPages = false;
+  int position = 0;  // on its board
 };
+
+// "&" as the post's links write it between query parameters: "&amp;" or
+// "&#38;" on rows written like real pages, "&" on the others.
+std::string LinkAmpersand(const PostRecord& post);
 
 // Settings every generated page shares.
 struct RecordSettings {

@@ -98,6 +98,7 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
       report.pages.back().posts = parser.Parse(page);
       report.pages.back().parsed = true;
     }
+    if (k == pages) break;  // ++k would overflow on a count of INT_MAX
   }
   if (lastOnly && !report.pages.empty()) {
     report.pages.back().posts = parser.Parse(page);

@@ -17,7 +17,9 @@ namespace jixia {
 // the status text or numbered failure message into *status.
 using PageFetcher = std::function<Text(const Text& url, Text* status)>;
 
-// The default fetcher: WebRequest with the address alone.
+// The default fetcher: WebRequest with the address alone. The pages one
+// fetcher requests share a kept connection to their host (closed with the
+// last copy of the fetcher), so a fetcher serves one fetch.
 PageFetcher WebRequestFetcher();
 
 }  // namespace jixia

@@ -35,4 +35,14 @@ void PlainProgressBar::SetPosition(int position) {
   position_ = std::clamp(position, 0, 100);
 }
 
+ListingBindings PlainBoard::Bind(PageFetcher fetch) {
+  ListingBindings b;
+  b.list = &list;
+  b.pageCountText = [this] { return pageCount; };
+  b.progressBar = &bar;
+  b.caption = &caption;
+  b.fetch = std::move(fetch);
+  return b;
+}
+
 }  // namespace jixia

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "listing/listing_fetch.h"
 #include "listing/listing_ui.h"
 
 namespace jixia {
@@ -47,6 +48,20 @@ class PlainCaption : public Caption {
 
  private:
   Text caption_;
+};
+
+// One board in memory: list, bar and caption, and the text of its page-count
+// box, bound to the listing engine.
+struct PlainBoard {
+  PlainReportList list;
+  PlainProgressBar bar;
+  PlainCaption caption;
+  Text pageCount = "1";  // the page-count box's text (GBK)
+
+  // Bindings over these members (no message sink, no opener); an empty
+  // `fetch` takes the real WebRequest. The bindings point into this board:
+  // it must outlive them and stay where it is.
+  ListingBindings Bind(PageFetcher fetch = {});
 };
 
 }  // namespace jixia

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "listing/list_columns.h"
+#include "ports/report_list.h"
 
 namespace jixia {
 

@@ -69,6 +69,12 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   const size_t n = size * count;
   p->lastActivity = Clock::now();
   const long long cap = p->limits->maxBodyBytes;
+  // A capped body gets its whole buffer at once: the untouched pages of a
+  // large allocation cost no memory, while growing by copies would leave the
+  // old buffers resident in the heap, up to twice the cap in all.
+  if (cap > 0 && p->body.capacity() < static_cast<size_t>(cap)) {
+    p->body.reserve(static_cast<size_t>(cap));
+  }
   if (cap > 0 && static_cast<long long>(p->body.size() + n) > cap) {
     p->body.append(data, static_cast<size_t>(cap - static_cast<long long>(p->body.size())));
     p->bodyCapped = true;
@@ -163,6 +169,9 @@ TransferResult RunTransfer(CURL* easy, const TransferLimits& limits) {
   result.stage = (code == CURLE_OK && !idle) ? TransferStage::kDone : FailedStage(progress, code);
   result.haveHeaderBlock = progress.haveBlock;
   result.headerBlock = std::move(progress.block);
+  // Gives back the unused part of the body's buffer (copying a body of less
+  // than half its capacity).
+  if (progress.body.capacity() / 2 > progress.body.size()) progress.body.shrink_to_fit();
   result.body = std::move(progress.body);
   return result;
 }

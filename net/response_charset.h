@@ -11,7 +11,8 @@ namespace jixia::net_internal {
 // first 1024 bytes of *text (the body up to its first NUL). When the declared
 // name is neither "gbk" nor "gb2312" exactly, *text becomes `body` decoded
 // from that charset to GBK, up to its first NUL; a name the converter does
-// not know leaves *text as it is. Returns whether the pattern matched.
+// not know leaves *text as it is. `body` may be *text itself. Returns whether
+// the pattern matched.
 bool DecodeDeclaredCharset(const Bytes& body, Text* text);
 
 }  // namespace jixia::net_internal

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "net/connection_scope.h"
 #include "net/cookies.h"
 #include "net/curl_easy.h"
 #include "net/curl_transfer.h"
@@ -103,6 +104,10 @@ Text WebRequest(const Text& url, const WebRequestOptions& options) {
   if (!net_internal::SetCommonOptions(e, options.proxy, caFile)) {
     return GiveUp(options, status::k702Session);
   }
+  if (options.connection != nullptr && options.connection->NativeHandle() != nullptr &&
+      !Ok(curl_easy_setopt(e, CURLOPT_SHARE, options.connection->NativeHandle()))) {
+    return GiveUp(options, status::k702Session);
+  }
   if (!Ok(curl_easy_setopt(e, CURLOPT_URL, plan.curlUrl.c_str()))) {
     return GiveUp(options, status::k703Connect);
   }
@@ -201,9 +206,14 @@ Text WebRequest(const Text& url, const WebRequestOptions& options) {
     if (options.responseCookies != nullptr) *options.responseCookies = merged;
   }
 
-  if (options.responseBytes != nullptr) *options.responseBytes = response.body;
-  Text result = response.body.substr(0, response.body.find('\0'));
-  if (net_internal::DecodeDeclaredCharset(response.body, &result)) ProcessPendingEvents();
+  // The body moves on rather than being copied: into the result text when it
+  // is all of it and the caller wants no bytes, else into the caller's bytes.
+  const size_t nul = response.body.find('\0');
+  const bool bodyIsResult = nul == std::string::npos && options.responseBytes == nullptr;
+  Text result = bodyIsResult ? std::move(response.body) : response.body.substr(0, nul);
+  const Bytes& body = bodyIsResult ? result : response.body;
+  if (net_internal::DecodeDeclaredCharset(body, &result)) ProcessPendingEvents();
+  if (options.responseBytes != nullptr) *options.responseBytes = std::move(response.body);
   ProcessPendingEvents();
   ProcessPendingEvents();
   return result;

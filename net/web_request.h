@@ -10,6 +10,8 @@
 
 namespace jixia {
 
+class ConnectionScope;
+
 // The arguments after `url`, in their order, with their defaults. Pointers are
 // the caller's variables passed by reference (null: not given / discarded),
 // written only at the steps that produce them. Callers give only the leading
@@ -34,6 +36,10 @@ struct WebRequestOptions {
   Text* status = nullptr;            // out: "200 OK" or a numbered message 700-713
   Bytes* responseBytes = nullptr;    // out: every byte of the body
   bool mergeCookies = true;          // merge sent and received cookies afterwards
+  // The fetch this request belongs to: its kept connection is used (and kept
+  // for the next request) when the server allows it. Null: a connection of
+  // its own, closed afterwards.
+  const ConnectionScope* connection = nullptr;
 };
 
 // Numbered failure messages (GBK) written to `status`.

@@ -7,6 +7,12 @@
 
 namespace jixia {
 
+// One column of a report list.
+struct ListColumn {
+  Text caption;  // GBK
+  int width;     // pixels
+};
+
 class ReportList {
  public:
   virtual ~ReportList() = default;

@@ -24,10 +24,16 @@ struct ButtonLooks {
   QPixmap pressed;
 };
 
-// Loads an embedded picture; a null pixmap when there is none of that name.
+// Loads an embedded picture for screens scaled by `ratio` (device pixels per
+// window pixel): above 1, the twice-as-sharp "<name>@2x.png" with a device
+// pixel ratio of 2 where there is one, so it covers the same window pixels.
+// A null pixmap when there is no picture of that name.
+QPixmap Load(const char* path, qreal ratio);
+
+// Load for the application's ratio (that of its most scaled screen).
 QPixmap Load(const char* path);
 
-// Loads ":/jixia/<name>_normal.png", "_hovered.png" and "_pressed.png".
+// Loads ":/jixia/<name>_normal.png", "_hovered.png" and "_pressed.png" (Load).
 ButtonLooks LoadButton(const QString& name);
 
 }  // namespace jixia::pictures

@@ -1,10 +1,10 @@
 #include "startup/version_check.h"
 
 #include <cstdlib>
-#include <limits>
 
 #include "text/codepage.h"
 #include "text/markers.h"
+#include "text/search.h"
 
 namespace jixia {
 
@@ -25,21 +25,8 @@ Text DownloadAddress(std::string_view host) {
 
 std::optional<int> AnnouncedVersion(const Text& response) {
   const Text cut = TextBetween(response, ",\"", "\",");
-  size_t i = 0;
-  // The C library's white space, as the integer reading skips it.
-  while (i < cut.size() && (cut[i] == ' ' || (cut[i] >= '\t' && cut[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < cut.size() && (cut[i] == '+' || cut[i] == '-')) negative = cut[i++] == '-';
-  if (i == cut.size() || cut[i] < '0' || cut[i] > '9') return std::nullopt;
-  long long value = 0;
-  constexpr long long kLimit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
-  for (; i < cut.size() && cut[i] >= '0' && cut[i] <= '9'; ++i) {
-    value = value * 10 + (cut[i] - '0');
-    if (value > kLimit) value = kLimit;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<int>::max()) value = std::numeric_limits<int>::max();
-  return static_cast<int>(value);
+  // Blanks as the C library's integer reading skips them.
+  return LeadingInt(cut, LeadingBlanks::kCWhiteSpace);
 }
 
 bool UpdateNeeded(const Text& response) {

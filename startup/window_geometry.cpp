@@ -1,5 +1,7 @@
 #include "startup/window_geometry.h"
 
+#include <algorithm>
+
 namespace jixia {
 
 WindowRect CentredRect(int screenWidth, int screenHeight, int width, int height) {
@@ -13,6 +15,13 @@ WindowRect FirstPanelRect(const WindowRect& created) {
   placed.left = static_cast<int>(created.left + placed.width / 1.34);
   placed.top = static_cast<int>(placed.left / 4.0);
   return placed;
+}
+
+WindowRect KeptInside(const WindowRect& window, const WindowRect& area) {
+  WindowRect kept = window;
+  kept.left = std::max(std::min(kept.left, area.left + area.width - kept.width), area.left);
+  kept.top = std::max(std::min(kept.top, area.top + area.height - kept.height), area.top);
+  return kept;
 }
 
 std::vector<WindowRect> GrowthSteps(const WindowRect& start) {

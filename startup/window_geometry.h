@@ -32,6 +32,12 @@ WindowRect FirstPanelRect(const WindowRect& created);
 // i, moves left by i / 2 (truncated on reals) and sets the height to 465 + i.
 std::vector<WindowRect> GrowthSteps(const WindowRect& start);
 
+// `window` moved as little as needed to lie inside `area` (a screen's
+// available area): first so its right and bottom edges are inside, then its
+// left and top edges, which win when the window is larger than the area. The
+// size never changes.
+WindowRect KeptInside(const WindowRect& window, const WindowRect& area);
+
 // The frame's final size, set after the last growth step.
 inline constexpr int kFrameWidth = 800;
 inline constexpr int kFrameHeight = 500;

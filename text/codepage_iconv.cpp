@@ -1,6 +1,13 @@
 // Code-page conversions on glibc iconv. iconv stops at the first bad sequence,
 // so every conversion runs an explicit loop that writes a replacement for the
 // bad bytes and carries on with the rest.
+//
+// The program's texts are GB18030. Its decoder reads every two-byte code of
+// code page 936 as code page 936 does; the one-byte 0x80 (the euro sign of code
+// page 936) is handled here. Encoding tries code page 936 first, so every
+// character it holds keeps its bytes (the euro sign stays 0x80), and falls back
+// to GB18030 for the rest (four-byte sequences, and the two-byte codes code
+// page 936 leaves undefined).
 #include <errno.h>
 #include <iconv.h>
 
@@ -15,7 +22,9 @@ namespace jixia {
 namespace {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";  // U+FFFD
+constexpr std::string_view kEuroUtf8 = "\xE2\x82\xAC";         // U+20AC
 constexpr const char* kGbkName = "CP936";
+constexpr const char* kGb18030Name = "GB18030";
 
 // One iconv descriptor, closed on destruction.
 class Converter {
@@ -95,28 +104,51 @@ size_t Utf8SequenceLength(std::string_view s) {
   return n;
 }
 
-// Decoding: one U+FFFD per byte that does not start a valid sequence.
-size_t ReplaceOneByte(std::string_view, std::string& out) {
+// Decoding: one U+FFFD per byte that does not start a valid sequence; the
+// lone byte 0x80 reads as the euro sign, as in code page 936.
+size_t ReplaceOneByte(std::string_view rest, std::string& out) {
+  out.append(static_cast<unsigned char>(rest[0]) == 0x80 ? kEuroUtf8 : kReplacementUtf8);
+  return 1;
+}
+
+// Decoding a foreign charset: one U+FFFD per bad byte.
+size_t ReplaceEveryBadByte(std::string_view, std::string& out) {
   out.append(kReplacementUtf8);
   return 1;
 }
 
-// Encoding from UTF-8: one "?" per character the target cannot hold, and one
-// per byte of invalid UTF-8.
-size_t QuestionMarkPerCharacter(std::string_view rest, std::string& out) {
-  out.push_back('?');
-  const size_t n = Utf8SequenceLength(rest);
-  return n == 0 ? 1 : n;
-}
-
-Converter& GbkToUtf8Converter() {
-  thread_local Converter converter("UTF-8", kGbkName);
+Converter& Gb18030ToUtf8Converter() {
+  thread_local Converter converter("UTF-8", kGb18030Name);
   return converter;
 }
 
 Converter& Utf8ToGbkConverter() {
   thread_local Converter converter(kGbkName, "UTF-8");
   return converter;
+}
+
+Converter& Utf8ToGb18030Converter() {
+  thread_local Converter converter(kGb18030Name, "UTF-8");
+  return converter;
+}
+
+// Encoding from UTF-8, at a character code page 936 cannot hold: its GB18030
+// bytes, or one "?" when GB18030 cannot hold it either; one "?" per byte of
+// invalid UTF-8.
+size_t EncodeOutsideGbk(std::string_view rest, std::string& out) {
+  const size_t n = Utf8SequenceLength(rest);
+  if (n == 0) {
+    out.push_back('?');
+    return 1;
+  }
+  bool held = true;
+  const std::string bytes = Utf8ToGb18030Converter().Run(
+      rest.substr(0, n), [&held](std::string_view, std::string&) -> size_t {
+        held = false;
+        return 4;
+      });
+  out.append(held ? bytes : std::string("?"));
+  return n;
 }
 
 void AppendUtf16(unsigned cp, Bytes& out) {
@@ -162,20 +194,31 @@ std::string IconvCharsetName(std::string_view charset) {
     }
     return true;
   };
-  if (sameName("gbk") || sameName("gb2312")) return kGbkName;
+  if (sameName("gbk") || sameName("gb2312") || sameName("gb18030")) return kGb18030Name;
   for (char c : charset) {
     if (c == '/' || c == ',' || static_cast<unsigned char>(c) <= 0x20) return {};
   }
   return std::string(charset);  // glibc compares names without regard to case
 }
 
+// Bytes of the character that starts with the non-ASCII byte at index i, by
+// its shape alone: four for lead, digit, lead, digit; one for 0x80 and 0xFF
+// (never leads); else two. Whether it is valid is the converter's business.
+size_t NonAsciiCharLength(std::string_view text, size_t i) {
+  const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  if (at(i) == 0x80 || at(i) == 0xFF || i + 1 == text.size()) return 1;
+  const auto digit = [&](size_t k) { return at(k) >= '0' && at(k) <= '9'; };
+  if (i + 3 < text.size() && digit(i + 1) && at(i + 2) >= 0x81 && digit(i + 3)) return 4;
+  return 2;
+}
+
 }  // namespace
 
-// ASCII bytes are the same in both encodings and never lead a GBK character,
-// so runs of them are copied as they are and only the stretches in between go
-// through the converter. Each stretch ends with the ASCII byte after it (a
-// trail byte or a character of its own), so the converter always stops at a
-// character boundary and the result equals converting the whole text at once.
+// ASCII bytes stand for themselves in both encodings, so runs of them are
+// copied as they are and only the stretches of characters in between go
+// through the converter. A stretch ends where an ASCII byte starts the next
+// character (a trail byte, even an ASCII one, stays with its lead), so the
+// result equals converting the whole text at once.
 std::string GbkToUtf8(std::string_view gbk) {
   std::string out;
   out.reserve(gbk.size() + gbk.size() / 2);
@@ -187,17 +230,15 @@ std::string GbkToUtf8(std::string_view gbk) {
     out.append(gbk.substr(runStart, i - runStart));
     if (i == gbk.size()) break;
     const size_t stretchStart = i;
-    ++i;
-    while (i < gbk.size() && !ascii(i)) ++i;
-    if (i < gbk.size()) ++i;
+    while (i < gbk.size() && !ascii(i)) i += NonAsciiCharLength(gbk, i);
     out.append(
-        GbkToUtf8Converter().Run(gbk.substr(stretchStart, i - stretchStart), ReplaceOneByte));
+        Gb18030ToUtf8Converter().Run(gbk.substr(stretchStart, i - stretchStart), ReplaceOneByte));
   }
   return out;
 }
 
 Text Utf8ToGbk(std::string_view utf8) {
-  return Utf8ToGbkConverter().Run(utf8, QuestionMarkPerCharacter);
+  return Utf8ToGbkConverter().Run(utf8, EncodeOutsideGbk);
 }
 
 Bytes GbkToUtf16(std::string_view gbk, bool dropTerminator) {
@@ -262,9 +303,13 @@ Text Utf16ToGbk(std::string_view utf16le) {
 bool DecodeCharsetToGbk(std::string_view bytes, std::string_view charset, Text* out) {
   const std::string name = IconvCharsetName(charset);
   if (name.empty()) return false;
+  if (name == kGb18030Name) {
+    *out = Utf8ToGbk(GbkToUtf8(bytes));
+    return true;
+  }
   Converter converter("UTF-8", name.c_str());
   if (!converter.ok()) return false;
-  *out = Utf8ToGbk(converter.Run(bytes, ReplaceOneByte));
+  *out = Utf8ToGbk(converter.Run(bytes, ReplaceEveryBadByte));
   return true;
 }
 

@@ -11,10 +11,21 @@ bool IsLeadByte(char c) {
   return static_cast<unsigned char>(c) >= 0x80;
 }
 
-// Bytes taken by the character starting at index i: two for a lead byte
-// (one when the text ends after it), else one.
+bool IsDigitAt(std::string_view text, size_t i) {
+  return text[i] >= '0' && text[i] <= '9';
+}
+
+// Bytes taken by the character starting at index i: four for a GB18030
+// four-byte sequence (lead, digit, lead, digit), two for any other lead byte
+// (one when the text ends after it), else one. Taking the four bytes whole
+// keeps a search from matching across the halves of two such characters.
 size_t CharLength(std::string_view text, size_t i) {
-  return IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
+  if (!IsLeadByte(text[i]) || i + 1 == text.size()) return 1;
+  if (i + 3 < text.size() && IsDigitAt(text, i + 1) && IsLeadByte(text[i + 2]) &&
+      IsDigitAt(text, i + 3)) {
+    return 4;
+  }
+  return 2;
 }
 
 char FoldAscii(char c) {
@@ -180,11 +191,15 @@ std::vector<Text> SplitText(std::string_view text, std::string_view separator) {
   return pieces;
 }
 
-int TextToInt(std::string_view text) {
+std::optional<int> LeadingInt(std::string_view text, LeadingBlanks blanks) {
+  const auto isBlank = [blanks](char c) {
+    return c == ' ' || (blanks == LeadingBlanks::kCWhiteSpace && c >= '\t' && c <= '\r');
+  };
   size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
+  while (i < text.size() && isBlank(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
   long long value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     value = value * 10 + (text[i] - '0');
@@ -194,6 +209,10 @@ int TextToInt(std::string_view text) {
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);
+}
+
+int TextToInt(std::string_view text) {
+  return LeadingInt(text).value_or(0);
 }
 
 }  // namespace jixia

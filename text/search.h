@@ -1,8 +1,10 @@
 // The program's one search rule over GBK texts, and the small text operations
 // built on it. Candidates are character starts only: a two-byte character is
-// never entered in its middle. With ignoreCase, only ASCII letters fold.
+// never entered in its middle, nor is a GB18030 four-byte sequence. With
+// ignoreCase, only ASCII letters fold.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -48,8 +50,18 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 // separator at the very end gives none after it, the empty text gives none.
 std::vector<Text> SplitText(std::string_view text, std::string_view separator);
 
-// Decimal integer at the start of the text after any leading ASCII blanks and
-// an optional sign; 0 when no digit follows. Saturates at the int range.
+// Which characters a leading integer may be preceded by.
+enum class LeadingBlanks {
+  kSpaces,       // ASCII blanks (0x20) only
+  kCWhiteSpace,  // blank, tab, LF, VT, FF and CR, as the C library skips them
+};
+
+// Decimal integer at the start of the text after any leading blanks of the
+// given kind and an optional sign; nullopt when no digit follows them.
+// Saturates at the int range.
+std::optional<int> LeadingInt(std::string_view text, LeadingBlanks blanks = LeadingBlanks::kSpaces);
+
+// LeadingInt with ASCII blanks; 0 when no digit follows.
 int TextToInt(std::string_view text);
 
 }  // namespace jixia

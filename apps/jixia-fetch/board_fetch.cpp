@@ -4,16 +4,17 @@
 #include <ctime>
 
 #include "apps/jixia-fetch/stop_signal.h"
-#include "listing/list_columns.h"
+#include "design/main_window_design.h"
 #include "listing/plain_ui.h"
 #include "listing/post_addresses.h"
 #include "listing/post_time.h"
+#include "listing/shown_cell.h"
 #include "text/codepage.h"
 
 namespace jixia::fetch_tool {
 namespace {
 
-// Every cell, address and status reaches the outputs through this conversion.
+// Captions, addresses (their references already decoded) and statuses as UTF-8.
 std::string CellText(const Text& gbk) {
   return GbkToUtf8(gbk);
 }
@@ -21,16 +22,9 @@ std::string CellText(const Text& gbk) {
 }  // namespace
 
 BoardResult FetchBoard(const ListingSource& source, const BoardFetchSettings& settings) {
-  PlainReportList list;
-  PlainProgressBar bar;
-  PlainCaption caption;
-  const Text pageText = Utf8ToGbk(settings.pages);
-  ListingBindings bindings;
-  bindings.list = &list;
-  bindings.pageCountText = [&pageText] { return pageText; };
-  bindings.progressBar = &bar;
-  bindings.caption = &caption;
-  bindings.fetch = settings.fetch;
+  PlainBoard board;
+  board.pageCount = Utf8ToGbk(settings.pages);
+  ListingBindings bindings = board.Bind(settings.fetch);
   bindings.everyPage = settings.everyPage;
   bindings.beforePage = [&settings](int page) {
     if (page > 1 && settings.delayMs > 0) return PauseUnlessStopped(settings.delayMs);
@@ -50,14 +44,16 @@ BoardResult FetchBoard(const ListingSource& source, const BoardFetchSettings& se
   rows.board = CellText(source.board);
   rows.boardAddress = CellText(
       source.pageCountBox.empty() ? source.urlPrefix : source.urlPrefix + "1" + source.urlSuffix);
-  const std::vector<ListColumn> columns = ListColumns(source.listView);
+  const std::vector<ListColumn> columns = BoardColumns(source.listView);
   for (const ListColumn& column : columns) rows.columns.push_back(CellText(column.caption));
   const std::optional<int> timeColumn = PostTimeColumn(columns);
+  const PlainReportList& list = board.list;
   const std::vector<Text> addresses = RowAddresses(source, list);
   for (int r = 0; r < list.RowCount(); ++r) {
     std::vector<std::string>& cells = rows.rows.emplace_back();
     for (size_t c = 0; c < columns.size(); ++c) {
-      cells.push_back(CellText(list.Cell(r, static_cast<int>(c))));
+      const int column = static_cast<int>(c);
+      cells.push_back(ShownCellUtf8(source, column, list.Cell(r, column)));
     }
     rows.urls.push_back(CellText(addresses[r]));
     rows.postTimes.push_back(timeColumn ? PostTimeSeconds(list.Cell(r, *timeColumn), rows.fetchedAt)

@@ -1,29 +1,34 @@
 // The first window of the program: a narrow panel offering login or
 // registration that grows into the frame with the two account pages and the
 // enter button. Controls carry their design names as object names
-// (编辑框6, 图形按钮6, 图片框12 ...).
+// (编辑框6, 图形按钮6, 图片框12 ...); the design itself is in
+// entry_window_layout.h.
 #pragma once
 
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "account/account_client.h"
-#include "account/account_view.h"
+#include "gui/entry_window/entry_account_view.h"
+#include "gui/entry_window/entry_window_layout.h"
 #include "jixia/config.h"
 #include "ports/address_opener.h"
 #include "ports/message_sink.h"
-#include "startup/window_geometry.h"
 
 class QLabel;
-class QLineEdit;
+class QScreen;
 
 namespace jixia {
 
+class FieldBox;
 class PictureButton;
 class TabControl;
+class WindowDragFilter;
 
 // What the window hands its work to. Null or empty members take the
 // program's own: the desktop opener for the contact link, message boxes.
@@ -34,22 +39,25 @@ struct EntryWindowServices {
   // entry window goes.
   std::function<void()> openMainWindow;
   std::string accountHost = config::kAccountHost;
+  // The screen the window opens on; null: the primary screen.
+  QScreen* screen = nullptr;
 };
 
-class EntryWindow : public QWidget, public AccountView {
+class EntryWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // Builds the window at its design size 800 x 501, centred on the primary
-  // screen, with the first panel shown and the frame hidden; not shown.
-  // `accountCookies` and `loginReplyCookies` are the program's cookie texts,
-  // which must outlive the window.
+  // Builds the window at its design size 800 x 501, centred on its screen,
+  // with the first panel shown and the frame hidden; not shown. Without any
+  // screen it stands at 0, 0. `accountCookies` and `loginReplyCookies` are the
+  // program's cookie texts, which must outlive the window.
   EntryWindow(Text& accountCookies, Text& loginReplyCookies, EntryWindowServices services = {});
   ~EntryWindow() override;
 
   // The creation handler's steps after the version check: the first panel's
-  // size and place, then the date label, the toggles' common place, the
-  // hidden page headers and the tooltips.
+  // size and place (kept inside the screen's available area), then the date
+  // label, the toggles' common place, the hidden page headers and the
+  // tooltips.
   void PlaceFirstPanel();
   void SetUp();
 
@@ -63,31 +71,21 @@ class EntryWindow : public QWidget, public AccountView {
     growthObserver_ = std::move(observer);
   }
 
-  // AccountView.
-  Text FieldText(AccountField field) const override;
-  void ShowMessage(const Text& message) override;
-  void ShowLoginPicture(const Bytes& picture) override;
-  void ShowRegisterPicture(const Bytes& picture) override;
+  // What the account client reads and shows through.
+  AccountView& View() { return *view_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  // A close asked for while an account request waits closes the window at
+  // once; the window itself goes when the request has returned, its answer
+  // dropped.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
-  struct Field {
-    QLabel* frame = nullptr;
-    QLineEdit* edit = nullptr;
-  };
-
-  void BuildFirstPanel();
+  QWidget* SurfaceWidget(entry_layout::Surface surface) const;
   void BuildFrame();
-  void BuildLoginPage(QWidget* page);
-  void BuildRegisterPage(QWidget* page);
-  QLabel* PictureBox(const char* name, QWidget* parent, const QRect& place, const QPixmap& picture);
-  PictureButton* Button(const char* name, const char* looks, QWidget* parent, const QRect& place);
-  Field MakeField(const char* frameName, const char* editName, QWidget* parent, QPoint at);
+  void BuildFirstPanel();
+  void BuildControls();
+  void Do(entry_layout::Action action);
   void Choose(int page);
   // Returns false when the window was destroyed during the growth.
   bool Grow();
@@ -95,28 +93,30 @@ class EntryWindow : public QWidget, public AccountView {
   void ShowRegisterPage();
   void OpenContactLink();
   void Enter();
-  void Highlight(const Field& field, bool focused);
-  bool StartDrag(QMouseEvent* event);
-  bool Drag(QMouseEvent* event);
-  void ShowPicture(QLabel* box, const Bytes& picture);
+  void RunRequest(void (AccountClient::*request)());
+  // `rect` moved into the available area of the window's screen.
+  QRect KeptOnScreen(const QRect& rect) const;
 
   EntryWindowServices services_;
-  AccountClient account_;
-  QPixmap fieldNormal_;
-  QPixmap fieldFocused_;
+  QPointer<QScreen> screen_;
+  WindowDragFilter* drag_;
   QPointer<QLabel> firstPanel_;
   QLabel* frame_ = nullptr;
   TabControl* tabs_ = nullptr;
-  PictureButton* loginToggle_ = nullptr;
-  PictureButton* registerToggle_ = nullptr;
-  PictureButton* contact_ = nullptr;
+  QWidget* pages_[2] = {};
+  std::array<FieldBox*, 9> fields_{};  // indexed by AccountField
+  std::array<QLineEdit*, 9> edits_{};
   QLabel* date_ = nullptr;
   QLabel* loginPicture_ = nullptr;
   QLabel* registerPicture_ = nullptr;
-  Field fields_[9];  // 编辑框1 .. 编辑框9, indexed by AccountField
+  PictureButton* loginToggle_ = nullptr;
+  PictureButton* registerToggle_ = nullptr;
+  PictureButton* contact_ = nullptr;
+  std::unique_ptr<EntryAccountView> view_;
+  std::unique_ptr<AccountClient> account_;
   std::function<void(const QRect&)> growthObserver_;
-  bool dragging_ = false;
-  QPoint dragOffset_;
+  int requestsWaiting_ = 0;
+  bool goneWhenIdle_ = false;
 };
 
 }  // namespace jixia

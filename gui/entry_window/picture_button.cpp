@@ -21,7 +21,7 @@ PictureButton::Look PictureButton::CurrentLook() const {
 }
 
 QSize PictureButton::sizeHint() const {
-  return looks_.normal.size();
+  return looks_.normal.deviceIndependentSize().toSize();
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {

@@ -12,15 +12,17 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 #include <string>
 
-#include "gui/main_window/main_window_layout.h"
+#include "design/main_window_design.h"
 #include "gui/toolkit/progress_bar_widget.h"
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/tab_control.h"
+#include "gui/toolkit/toolkit.h"
 #include "gui/toolkit/transparent_label.h"
 #include "jixia/config.h"
-#include "listing/list_columns.h"
+#include "listing/shown_cell.h"
 #include "net/event_hook.h"
 #include "resources/pictures.h"
 #include "text/codepage.h"
@@ -28,9 +30,7 @@
 namespace jixia {
 namespace {
 
-QString Ui(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+constexpr auto Ui = &FromUtf8;
 
 void Place(QWidget* widget, const Rect& r) {
   widget->setGeometry(r.x, r.y, r.width, r.height);
@@ -71,12 +71,15 @@ MainWindow::MainWindow(std::vector<ListingSource> sources, MainWindowServices se
       sources_(std::move(sources)),
       opener_(services.opener != nullptr ? services.opener : &browser_),
       messages_(services.messages != nullptr ? services.messages : &messageBoxes_),
-      fetch_(services.fetch ? std::move(services.fetch) : WebRequestFetcher()) {
+      fetch_(std::move(services.fetch)) {
   setWindowTitle(Ui(kMainCaption));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
-  setFixedSize(kMainWidth, kMainHeight);
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  // The design size is the first and the smallest; a larger window gives the
+  // room to the lists (resizeEvent).
+  setMinimumSize(kMainWidth, kMainHeight);
+  resize(kMainWidth, kMainHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QSize s = screen->geometry().size();
     move((s.width() - kMainWidth) / 2, (s.height() - kMainHeight) / 2);
@@ -131,6 +134,7 @@ void MainWindow::BuildTabs(QWidget* panel) {
   auto* outer = new TabControl(panel);
   outer->setObjectName(Ui(kOuterTabName));
   Place(outer, kOuterTabPlace);
+  AnchorControl(outer, Anchor::Grow);
 
   std::vector<TabControl*> inner;
   for (const SitePage& site : SitePages()) {
@@ -141,12 +145,14 @@ void MainWindow::BuildTabs(QWidget* panel) {
       auto* wrapper = new TabControl(page);
       wrapper->setObjectName(Ui(site.wrapperName));
       Place(wrapper, place);
+      AnchorControl(wrapper, Anchor::Grow);
       holder = wrapper->AddPage(QString());
       place = Rect{0, 0, place.width, place.height};
     }
     auto* tabs = new TabControl(holder);
     tabs->setObjectName(Ui(site.innerName));
     Place(tabs, place);
+    AnchorControl(tabs, Anchor::Grow);
     inner.push_back(tabs);
   }
 
@@ -157,7 +163,9 @@ void MainWindow::BuildTabs(QWidget* panel) {
     auto* list = new ReportListView(page);
     list->setObjectName(Ui(board.list));
     list->setGeometry(board.listAt.x, board.listAt.y, board.listWidth, board.listHeight);
-    list->SetColumns(ListColumns(Utf8ToGbk(board.list)));
+    list->SetColumns(Columns(board));
+    AnchorControl(list, Anchor::Grow);
+    lists_.push_back(list);
 
     QWidget* group = page;
     if (board.groupAt) {
@@ -195,18 +203,47 @@ void MainWindow::BuildTabs(QWidget* panel) {
       widget->setObjectName(Ui(ornament.name));
       Place(widget, ornament.place);
     }
+    // What stands under the list (the fetch row, the bar) stays under it;
+    // what stands above keeps its place.
+    const int listBottom = board.listAt.y + board.listHeight;
+    for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child != list && child->y() >= listBottom) AnchorControl(child, Anchor::FollowBottom);
+    }
     boards_.insert(Ui(board.list), BoardControls{list, button});
   }
+}
+
+void MainWindow::AnchorControl(QWidget* widget, Anchor anchor) {
+  anchored_.push_back({widget, widget->geometry(), anchor});
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  const int dx = std::max(0, width() - kMainWidth);
+  const int dy = std::max(0, height() - kMainHeight);
+  for (const AnchoredControl& control : anchored_) {
+    const QRect& r = control.design;
+    if (control.anchor == Anchor::Grow) {
+      control.widget->setGeometry(r.x(), r.y(), r.width() + dx, r.height() + dy);
+    } else {
+      control.widget->move(r.x(), r.y() + dy);
+    }
+  }
+  for (ReportListView* list : lists_) list->SetLastColumnExtra(dx);
 }
 
 void MainWindow::BindSources() {
   for (const ListingSource& source : sources_) {
     const auto board = boards_.constFind(FromGbk(source.listView));
+    // Every source row names a list of the design (checked by the design
+    // tests); a window given other rows leaves them unbound.
+    Q_ASSERT_X(board != boards_.constEnd(), "MainWindow", "a source row names no list");
     if (board == boards_.constEnd()) continue;
     auto bound = std::make_unique<BoundSource>();
     bound->source = &source;
     ListingBindings& b = bound->bindings;
     b.list = board->list;
+    board->list->SetAddressColumn(AddressColumn(source));
     if (!source.pageCountBox.empty()) {
       const QPointer<QLineEdit> box = findChild<QLineEdit*>(FromGbk(source.pageCountBox));
       b.pageCountText = [box] { return box ? ToGbk(box->text()) : Text(); };
@@ -217,25 +254,41 @@ void MainWindow::BindSources() {
     b.caption = this;
     b.messages = messages_;
     b.opener = opener_;
-    b.fetch = [this](const Text& url, Text* status) { return FetchPage(url, status); };
     BoundSource* raw = bound.get();
-    connect(board->button, &QPushButton::clicked, this, [this, raw] { RunFetch(*raw); });
+    raw->button = board->button;
+    b.fetch = [raw](const Text& url, Text* status) { return raw->pages(url, status); };
+    // A closed window ends every fetch still on the stack before its next page.
+    b.beforePage = [this, raw](int) { return !raw->stopRequested && !closedDuringFetch_; };
+    connect(board->button, &QPushButton::clicked, this, [this, raw] { FetchOrStop(*raw); });
     connect(board->list, &ReportListView::listDoubleClicked, this,
             [raw] { ListingOpen(*raw->source, raw->bindings); });
     bound_.push_back(std::move(bound));
   }
 }
 
+void MainWindow::FetchOrStop(BoundSource& bound) {
+  // A second fetch on the same list would interleave two fetches' rows: a
+  // click while the fetch runs stops it after the request in flight.
+  if (bound.fetching) {
+    bound.stopRequested = true;
+    return;
+  }
+  RunFetch(bound);
+}
+
 void MainWindow::RunFetch(BoundSource& bound) {
-  // A second click on the same button while its fetch waits in a request
-  // would interleave two fetches' rows in one list.
-  if (bound.fetching) return;
   bound.fetching = true;
+  bound.pages = fetch_ ? fetch_ : WebRequestFetcher();
+  bound.stopRequested = false;
+  bound.button->setText(Ui("停止"));
   ++runningFetches_;
   const EventHook previous = SetEventHook([] { QCoreApplication::processEvents(); });
   const FetchReport report = ListingFetch(*bound.source, bound.bindings);
   SetEventHook(previous);
+  bound.pages = nullptr;
   bound.fetching = false;
+  bound.stopRequested = false;
+  bound.button->setText(Ui("获取"));
   --runningFetches_;
 
   if (closedDuringFetch_) {
@@ -249,24 +302,26 @@ void MainWindow::RunFetch(BoundSource& bound) {
 
 void MainWindow::ShowFailures(const FetchReport& report) {
   if (report.failures.empty()) return;
+  // One line per failed page up to a box that fits a small screen, then the
+  // number of the others.
+  constexpr size_t kMaxLines = 15;
+  const size_t listed = report.failures.size() > kMaxLines + 1 ? kMaxLines : report.failures.size();
   Text message;
-  for (const PageFailure& failure : report.failures) {
+  for (size_t i = 0; i < listed; ++i) {
+    const PageFailure& failure = report.failures[i];
     if (!message.empty()) message += "\r\n";
     message +=
         Utf8ToGbk("第") + std::to_string(failure.page) + Utf8ToGbk("页获取失败：") + failure.status;
+  }
+  if (listed < report.failures.size()) {
+    message += "\r\n" + Utf8ToGbk("……另有 ") + std::to_string(report.failures.size() - listed) +
+               Utf8ToGbk(" 页获取失败");
   }
   messages_->ShowMessage(message);
 }
 
 void MainWindow::ShowContactNotice() {
   messages_->ShowMessage(Utf8ToGbk("建设中  作者QQ") + config::kContactAccount);
-}
-
-Text MainWindow::FetchPage(const Text& url, Text* status) {
-  // Once the window is closed, the fetches still on the stack run out without
-  // requesting their remaining pages.
-  if (closedDuringFetch_) return Text();
-  return fetch_(url, status);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -51,6 +51,7 @@ class MainWindow : public QMainWindow, public Caption {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct BoardControls {
@@ -59,26 +60,40 @@ class MainWindow : public QMainWindow, public Caption {
   };
   struct BoundSource {
     const ListingSource* source;
+    QPushButton* button;
     ListingBindings bindings;
     bool fetching = false;
+    bool stopRequested = false;  // the button was clicked while the fetch ran
+    PageFetcher pages;  // the running fetch's fetcher: one connection for its pages
   };
 
   void BuildSidePanel(QWidget* panel);
   void BuildTabs(QWidget* panel);
   void BindSources();
+  // Starts the board's fetch, or asks a running one to stop.
+  void FetchOrStop(BoundSource& bound);
   void RunFetch(BoundSource& bound);
   void ShowFailures(const FetchReport& report);
   void ShowContactNotice();
-  Text FetchPage(const Text& url, Text* status);
 
   std::vector<ListingSource> sources_;
   BrowserOpener browser_;
   MessageBoxSink messageBoxes_;
   AddressOpener* opener_;
   MessageSink* messages_;
-  PageFetcher fetch_;
+  PageFetcher fetch_;                     // empty: a WebRequestFetcher() for each fetch
   QHash<QString, BoardControls> boards_;  // by list name
   std::vector<std::unique_ptr<BoundSource>> bound_;
+  // How a control follows a window larger than its design size.
+  enum class Anchor { Grow, FollowBottom };
+  struct AnchoredControl {
+    QWidget* widget;
+    QRect design;
+    Anchor anchor;
+  };
+  void AnchorControl(QWidget* widget, Anchor anchor);
+  std::vector<AnchoredControl> anchored_;
+  std::vector<ReportListView*> lists_;
   int runningFetches_ = 0;
   bool closedDuringFetch_ = false;
   bool deleteAfterFetch_ = false;

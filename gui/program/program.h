@@ -40,7 +40,9 @@ bool RunCreationHandler(EntryWindow& window, const VersionCheckServices& version
 
 // Runs the program in an existing QApplication: creates the entry window,
 // runs its creation handler, shows it and runs the message loop until the
-// last window is gone. Returns the exit code, 0.
+// last window is gone. While it runs, requests process the pending window
+// events at their event points (the event hook, restored on return).
+// Returns the exit code, 0.
 int RunProgram(ProgramCookies& cookies, const ProgramServices& services);
 
 }  // namespace jixia

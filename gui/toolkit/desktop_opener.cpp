@@ -19,11 +19,11 @@ bool OpenInBrowser(const Text& address) {
 }
 
 void BrowserOpener::OpenAddress(const Text& address) {
-  OpenInBrowser(address);
+  if (IsWebAddress(address) && !LaunchDesktopOpener(address)) ShowAddressNotOpened(address);
 }
 
 void DesktopOpener::OpenAddress(const Text& address) {
-  LaunchDesktopOpener(address);
+  if (!LaunchDesktopOpener(address)) ShowAddressNotOpened(address);
 }
 
 }  // namespace jixia

@@ -16,12 +16,15 @@ bool LaunchDesktopOpener(const Text& address);
 // only. Returns false and opens nothing for any other address.
 bool OpenInBrowser(const Text& address);
 
+// OpenInBrowser; when the opener cannot start, a box names the address
+// (ShowAddressNotOpened).
 class BrowserOpener : public AddressOpener {
  public:
   void OpenAddress(const Text& address) override;
 };
 
-// Any address, any scheme (the contact link).
+// Any address, any scheme (the contact link); when the opener cannot start,
+// a box names the address.
 class DesktopOpener : public AddressOpener {
  public:
   void OpenAddress(const Text& address) override;

@@ -2,16 +2,14 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QStringList>
+
+#include "gui/toolkit/style.h"
 
 namespace jixia {
 
 void InstallProgramFont() {
-  const QString family = QString::fromUtf8("微软雅黑");
-  QFont::insertSubstitutions(
-      family, {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
-               QStringLiteral("Noto Sans CJK SC")});
-  QApplication::setFont(QFont(family, 9));
+  style::RegisterFontStandIns();
+  QApplication::setFont(QFont(QString::fromUtf8(style::kFontFamily), 9));
 }
 
 }  // namespace jixia

@@ -1,12 +1,10 @@
-// The program's font. Its windows name "微软雅黑"; where that family is not
-// installed, a CJK family that is (WenQuanYi Micro Hei, package
-// fonts-wqy-microhei) stands in, so Chinese text renders everywhere.
+// The program's font (gui/toolkit/style.h names it and its stand-ins).
 #pragma once
 
 namespace jixia {
 
-// Registers the substitution and makes "微软雅黑" (9 points) the application
-// font. Call once after the QApplication exists.
+// Registers the stand-ins and makes the program font (9 points) the
+// application font. Call once after the QApplication exists.
 void InstallProgramFont();
 
 }  // namespace jixia

@@ -2,8 +2,10 @@
 
 #include <QHeaderView>
 #include <QStringList>
+#include <algorithm>
 
 #include "gui/toolkit/toolkit.h"
+#include "text/html_references.h"
 
 namespace jixia {
 namespace {
@@ -36,6 +38,12 @@ void ReportListView::SetColumns(const std::vector<ListColumn>& columns) {
   for (size_t i = 0; i < columns.size(); ++i) {
     header()->resizeSection(static_cast<int>(i), columns[i].width);
   }
+  lastColumnWidth_ = columns.empty() ? 0 : columns.back().width;
+}
+
+void ReportListView::SetLastColumnExtra(int pixels) {
+  if (columnCount() == 0) return;
+  header()->resizeSection(columnCount() - 1, lastColumnWidth_ + std::max(0, pixels));
 }
 
 void ReportListView::Clear() {
@@ -54,7 +62,9 @@ int ReportListView::AppendRow() {
 void ReportListView::SetCell(int row, int column, const Text& text) {
   QTreeWidgetItem* item = topLevelItem(row);
   if (item == nullptr || column < 0 || column >= columnCount()) return;
-  item->setText(column, FromGbk(text));
+  item->setText(
+      column, QString::fromStdString(column == addressColumn_ ? DecodeAddressReferencesToUtf8(text)
+                                                              : DecodeReferencesToUtf8(text)));
   item->setData(column, kGbkRole, QByteArray::fromStdString(text));
 }
 

@@ -1,18 +1,22 @@
 // Every working board read from the demo sites through jixia-fetch, two pages
-// each: rows come, titles and authors carry no markup, and the address a
-// double-click opens is served by the replica.
+// each: rows come, titles and authors carry no markup, references come out
+// decoded, and the address a double-click opens is served by the replica.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/wait.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
 #include "demo/demo_sites.h"
 #include "demo/demo_tls_paths.h"
+#include "listing/plain_ui.h"
+#include "listing/row_address.h"
 #include "listing/source_table.h"
 #include "test_support/demo_paths.h"
 #include "text/codepage.h"
@@ -44,9 +48,29 @@ std::string RunCommand(const std::string& command, int* status) {
   return out;
 }
 
+// A tag or a reference left in a shown cell. Typed text such as "<新版>"
+// or "AT&T" is no markup.
 bool HasMarkup(const std::string& cell) {
-  return cell.find_first_of("<>") != std::string::npos || cell.find("&nbsp;") != std::string::npos;
+  for (size_t at = cell.find('<'); at != std::string::npos; at = cell.find('<', at + 1)) {
+    const char next = at + 1 < cell.size() ? cell[at + 1] : ' ';
+    if (std::isalpha(static_cast<unsigned char>(next)) || next == '/' || next == '!') return true;
+  }
+  for (const char* reference : {"&nbsp;", "&quot;", "&lt;", "&#"}) {
+    if (cell.find(reference) != std::string::npos) return true;
+  }
+  return false;
 }
+
+// What the replica's titles written with references and characters outside
+// GBK read as once decoded.
+constexpr const char* kDecodedTails[] = {
+    "Q&A \"合集\" <新版>",
+    "满100减10–20元 “中奖”",
+    "AT&T 合约机",
+    "转义写法&amp;",
+    "🧧话费满30减5元✅仅限今天🔥",
+    "𠀀字™",
+};
 
 // GET of an address the replica serves; its status, or -1 without an answer.
 int StatusOf(std::string address) {
@@ -60,6 +84,14 @@ int StatusOf(std::string address) {
   client.enable_server_certificate_verification(true);
   const auto reply = client.Get(path);
   return reply ? reply->status : -1;
+}
+
+// The address a double-click on the row opens, UTF-8.
+std::string OpenedAddress(const ListingSource& source, const nlohmann::json& row) {
+  PlainReportList list;
+  list.AppendRow();
+  list.SetCell(0, source.openColumn, Utf8ToGbk(row[source.openColumn].get<std::string>()));
+  return GbkToUtf8(RowAddress(source, list, 0));
 }
 
 class DemoBoardsTest : public ::testing::Test {
@@ -101,6 +133,8 @@ DemoSites* DemoBoardsTest::sites_ = nullptr;
 TEST_F(DemoBoardsTest, EveryBoardListsSaneRowsOverTwoPages) {
   const std::vector<ListingSource> table = BuildSourceTable(Hosts());
   ASSERT_EQ(table.size(), 29u);
+  std::map<std::string, std::set<std::string>> tailsBySite;
+  int relativeBoards = 0;
   for (const ListingSource& source : table) {
     const std::string name = GbkToUtf8(source.site) + "/" + GbkToUtf8(source.board);
     SCOPED_TRACE(name);
@@ -121,24 +155,50 @@ TEST_F(DemoBoardsTest, EveryBoardListsSaneRowsOverTwoPages) {
         const std::string cell = row[c];
         EXPECT_FALSE(cell.empty()) << caption;
         EXPECT_FALSE(HasMarkup(cell)) << caption << ": " << cell;
+        for (const char* tail : kDecodedTails) {
+          if (title && cell.find(tail) != std::string::npos) {
+            tailsBySite[GbkToUtf8(source.site)].insert(tail);
+          }
+        }
       }
     }
     if (!source.opensOnDoubleClick || rows.empty()) continue;
     std::set<std::string> addresses;
+    size_t relative = 0;
     for (const auto& row : rows) {
-      const std::string address =
-          GbkToUtf8(source.openPrefix) + row[source.openColumn].get<std::string>();
+      const std::string address = OpenedAddress(source, row);
       EXPECT_EQ(address.rfind("http", 0), 0u) << address;
       addresses.insert(address);
+      const std::string cell = row[source.openColumn];
+      if (source.openPrefix.empty() && cell.rfind("http", 0) != 0) ++relative;
+    }
+    // Forum A writes some last-post links relative to its pages, as such
+    // forums do; they open all the same.
+    if (GbkToUtf8(source.site) == "精易论坛" && source.openPrefix.empty()) {
+      EXPECT_GT(relative, 0u);
+      ++relativeBoards;
     }
     // Page 2 lists other posts than page 1.
     EXPECT_EQ(addresses.size(), rows.size());
-    // The first and the last row's posts open on the replica.
-    for (const auto* row : {&rows.front(), &rows.back()}) {
-      const std::string address =
-          GbkToUtf8(source.openPrefix) + (*row)[source.openColumn].get<std::string>();
-      EXPECT_EQ(StatusOf(address), 200) << address;
+    // The first and the last row's posts open on the replica, and so do the
+    // links written with "&amp;" or "&#38;".
+    for (const auto& row : rows) {
+      const std::string address = OpenedAddress(source, row);
+      const bool query = address.find('&') != std::string::npos;
+      if (&row == &rows.front() || &row == &rows.back() || query) {
+        EXPECT_EQ(StatusOf(address), 200) << address;
+      }
+      EXPECT_EQ(address.find("amp;"), std::string::npos) << address;
+      EXPECT_EQ(address.find("&#"), std::string::npos) << address;
     }
+  }
+  EXPECT_EQ(relativeBoards, 4);
+  // Every site family writes every kind of title real pages write.
+  std::set<std::string> sites;
+  for (const ListingSource& source : table) sites.insert(GbkToUtf8(source.site));
+  for (const std::string& site : sites) {
+    SCOPED_TRACE(site);
+    EXPECT_EQ(tailsBySite[site].size(), std::size(kDecodedTails));
   }
 }
 

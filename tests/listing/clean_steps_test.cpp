@@ -78,6 +78,15 @@ TEST(CleanSteps, EachStepAndBranch) {
        {IfContains(title, {KeepBetween(title, R"(")")}, {KeepBetween("<span>", "</span>")})},
        R"(纓itle="x"<span>y</span>)",
        "y"},
+      // 😀 is 94 39 FC 36 (its digit bytes "9" and "6"), 𠀀 95 32 82 36.
+      {"digits inside four-byte characters are no markers",
+       {KeepAfterLast("9"), ReplaceAll("6", "-")},
+       "😀x9y6😀𠀀",
+       "y-😀𠀀"},
+      {"markers around four-byte characters",
+       {KeepBetween("<b>", "</b>")},
+       "🧧<b>满30减5™🔥</b>",
+       "满30减5™🔥"},
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,7 +2,7 @@
 // asked for, in order, over HTTPS and HTTP, and the rows they give.
 #include <gtest/gtest.h>
 
-#include "listing/list_columns.h"
+#include "design/main_window_design.h"
 #include "listing_test_support.h"
 #include "net/tls_trust.h"
 #include "site_server.h"
@@ -27,6 +27,7 @@ TEST_F(EndToEnd, ForumABoardOverHttpsPageByPage) {
   const FetchReport report =
       ListingFetch(Source(table, "精易论坛", "易语言源码区"), board.Bindings({}));
   EXPECT_EQ(site.Requested(), (std::vector<std::string>{"/forum-98-1.html", "/forum-98-2.html"}));
+  EXPECT_EQ(site.Connections(), 1u);  // the pages of one fetch share a connection
   EXPECT_TRUE(report.failures.empty());
   const auto rows = Utf8Rows(board.list, 9);
   ASSERT_EQ(rows.size(), 5u);
@@ -57,6 +58,10 @@ TEST_F(EndToEnd, SiteCOverPlainHttpAndD3QueriesOverHttps) {
   d.pageCount = "2";
   ListingFetch(Source(table, "完美娱乐网", "教程专区"), d.Bindings({}));
   EXPECT_EQ(d3.Requested(), (std::vector<std::string>{"/?cat=jczq&page=1", "/?cat=jczq&page=2"}));
+  EXPECT_EQ(d3.Connections(), 1u);
+  // A second fetch starts on a connection of its own.
+  ListingFetch(Source(table, "完美娱乐网", "教程专区"), d.Bindings({}));
+  EXPECT_EQ(d3.Connections(), 2u);
   EXPECT_EQ(Utf8Rows(d.list, 6)[2], (std::vector<std::string>{"3", "教程专区", "路由器设置", "小明",
                                                               "2024-03-01", "/?post=503"}));
 }

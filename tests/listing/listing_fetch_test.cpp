@@ -326,6 +326,42 @@ TEST(ListingOpen, OnlyWebAddressesReachTheOpenerRelativeOnesResolvedOnThePageHos
   }
 }
 
+// Pages write "&" in a link as "&amp;": the browser gets the address the link
+// stands for, decoded before the prefix and the web-address check.
+TEST(ListingOpen, AddressesOpenAsTheLinkReads) {
+  const struct {
+    const char* name;
+    const char* prefix;
+    std::string cell;
+    std::vector<Text> opened;
+  } kCases[] = {
+      {"escaped", "", "https://x.test/v.php?a=1&amp;tid=5", {"https://x.test/v.php?a=1&tid=5"}},
+      {"already removed", "https://h.test", "/v.php?a=1&tid=5", {"https://h.test/v.php?a=1&tid=5"}},
+      {"relative", "https://h.test", "/v.php?a=1&amp;tid=5", {"https://h.test/v.php?a=1&tid=5"}},
+      {"decoded once", "", "https://x.test/?q=&amp;amp;", {"https://x.test/?q=&amp;"}},
+      {"legacy name before =", "", "https://x.test/?a=1&copy=2", {"https://x.test/?a=1&copy=2"}},
+      {"numeric", "", "https://x.test/&#x4E2D;", {"https://x.test/" + G("中")}},
+      {"scheme written as references", "", "&#x6A;avascript:alert(1)", {}},
+      {"web address written as references", "", "&#104;ttps://x.test/", {"https://x.test/"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ListingSource source = ItemSource();
+    source.openPrefix = c.prefix;
+    struct : AddressOpener {
+      std::vector<Text> opened;
+      void OpenAddress(const Text& a) override { opened.push_back(a); }
+    } opener;
+    Board board;
+    board.list.SetCell(board.list.AppendRow(), 2, c.cell);
+    board.list.Select(0);
+    ListingBindings bindings = board.Bindings({});
+    bindings.opener = &opener;
+    ListingOpen(source, bindings);
+    EXPECT_EQ(opener.opened, c.opened);
+  }
+}
+
 TEST(ListingOpen, NoSelectionOpensThePrefixAlone) {
   ListingSource source = ItemSource();
   source.openPrefix = "http://site-c.test";

@@ -68,22 +68,9 @@ inline std::vector<std::vector<std::string>> Utf8Rows(const PlainReportList& lis
   return rows;
 }
 
-// A list, bar, caption and the other window pieces of one board.
-struct Board {
-  PlainReportList list;
-  PlainProgressBar bar;
-  PlainCaption caption;
-  Text pageCount = "1";
-
-  ListingBindings Bindings(PageFetcher fetch) {
-    ListingBindings b;
-    b.list = &list;
-    b.pageCountText = [this] { return pageCount; };
-    b.progressBar = &bar;
-    b.caption = &caption;
-    b.fetch = std::move(fetch);
-    return b;
-  }
+// A list, bar, caption and the page-count text of one board.
+struct Board : PlainBoard {
+  ListingBindings Bindings(PageFetcher fetch) { return Bind(std::move(fetch)); }
 };
 
 }  // namespace jixia::test

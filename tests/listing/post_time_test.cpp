@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "design/main_window_design.h"
 #include "text/codepage.h"
 
 namespace jixia::test {
@@ -96,7 +97,7 @@ TEST(PostTimeColumn, NamesThePostedColumnOfEveryList) {
                 {"超级列表框18", "发布时间"}, {"超级列表框6", ""}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.listView);
-    const std::vector<ListColumn> columns = ListColumns(Utf8ToGbk(c.listView));
+    const std::vector<ListColumn> columns = BoardColumns(Utf8ToGbk(c.listView));
     const std::optional<int> column = PostTimeColumn(columns);
     if (*c.caption == '\0') {
       EXPECT_EQ(column, std::nullopt);

@@ -1,6 +1,6 @@
 // Loopback site servers for the listing tests: HTTPS with the test CA's
 // certificate or plain HTTP, serving fixed pages by path and recording every
-// requested path (with its query) in order.
+// requested path (with its query) in order and the connections they came on.
 #pragma once
 
 #include <httplib.h>
@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,7 @@ class SiteServer {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         requested_.push_back(target);
+        clientPorts_.insert(request.remote_port);
       }
       const auto it = pages_.find(target);
       if (it == pages_.end()) {
@@ -56,6 +58,11 @@ class SiteServer {
     std::lock_guard<std::mutex> lock(mutex_);
     return requested_;
   }
+  // How many client connections the requests came on.
+  std::size_t Connections() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return clientPorts_.size();
+  }
 
  private:
   std::map<std::string, std::string> pages_;
@@ -64,6 +71,7 @@ class SiteServer {
   int port_ = 0;
   std::mutex mutex_;
   std::vector<std::string> requested_;
+  std::set<int> clientPorts_;
 };
 
 }  // namespace jixia::test

@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "listing/list_columns.h"
+#include "design/main_window_design.h"
 #include "listing/listing_fetch.h"
 #include "listing_test_support.h"
 #include "text/markers.h"
@@ -81,7 +81,7 @@ TEST(SourceTable, TwentyNineBoardsInWindowOrderWithTheirAddresses) {
     EXPECT_EQ(address, row.secondPage);
     EXPECT_EQ(s.openColumn, row.openColumn);
     EXPECT_EQ(s.openPrefix, row.openPrefix);
-    EXPECT_EQ(static_cast<int>(ListColumns(s.listView).size()), row.columns);
+    EXPECT_EQ(static_cast<int>(BoardColumns(s.listView).size()), row.columns);
     for (const FieldRule& rule : s.fields) {
       EXPECT_GE(rule.column, 1);
       EXPECT_LT(rule.column, row.columns);

@@ -2,7 +2,7 @@
 // for, in order, and the whole rows the lists end up with.
 #include <gtest/gtest.h>
 
-#include "listing/list_columns.h"
+#include "design/main_window_design.h"
 #include "listing_test_support.h"
 
 namespace jixia::test {
@@ -33,7 +33,7 @@ void RunCase(const BoardCase& c) {
   const FetchReport report = ListingFetch(source, board.Bindings(server.Fetcher()));
   EXPECT_EQ(server.requested, expectedRequests);
   EXPECT_TRUE(report.failures.empty());
-  const int columns = static_cast<int>(ListColumns(source.listView).size());
+  const int columns = static_cast<int>(BoardColumns(source.listView).size());
   EXPECT_EQ(Utf8Rows(board.list, columns), c.rows);
 }
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "listing/listing_fetch.h"
+#include "listing/plain_ui.h"
 #include "listing/source_table.h"
 #include "net/tls_trust.h"
 #include "test_support/test_tls_paths.h"
 #include "tests/robust/hostile_server.h"
-#include "tests/robust/memory_ui.h"
 #include "tests/support/raw_http_server.h"
 #include "text/codepage.h"
 
@@ -52,8 +52,9 @@ TEST(HostileListing, ResetMidBodyOnPageTwoKeepsTheRowsThatArrived) {
     if (c.Send(head + body.substr(0, cut)) && c.Sleep(200)) c.Reset();
   });
   const ListingSource source = SiteCSources(server.host())[0];
-  MemoryWindow window;
-  ListingFetch(source, window.Bind("3"));
+  PlainBoard window;
+  window.pageCount = "3";
+  ListingFetch(source, window.Bind());
 
   // Page 2's second entry arrived, its detail line did not: the row is
   // listed with empty detail columns, as for any page whose detail pattern
@@ -116,9 +117,9 @@ TEST(HostileListing, FiveMegabytePageWithoutAMatchEndsForEverySource) {
     std::string page;
     while (page.size() < 5 * 1024 * 1024) page += unit;
     (secure ? tls : plain).AddReply(test::Ok(page));
-    MemoryWindow window;
+    PlainBoard window;
     const Clock::time_point start = Clock::now();
-    ListingFetch(source, window.Bind("1"));
+    ListingFetch(source, window.Bind());
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("%-32s %7.3f s\n", name.c_str(), seconds);
     slowest = std::max(slowest, seconds);

@@ -106,23 +106,41 @@ TEST(HostileServer, DISABLED_HeaderBlockDrippedSteadilyIsNotCutOff) {
 }
 
 TEST(HostileServer, EndlessBodyStopsAtTheCapWithBoundedMemory) {
-  HostileServer server([](HostileConnection& c) {
-    if (!c.Send(kOkHead + "\r\n")) return;
-    const std::string chunk(64 * 1024, 'x');
-    while (c.Send(chunk)) {
-    }
-  });
+  // The process's peak only grows, so the case holding less runs first; both
+  // are measured from the same starting point.
+  struct Case {
+    const char* name;
+    bool wantBytes;
+    double capsAtMost;  // peak growth, in multiples of the cap
+  };
+  // The body buffer becomes the result text; with the bytes asked for too,
+  // the caller holds two copies of the body.
+  const Case kCases[] = {{"result text only", false, 1.5}, {"result text and bytes", true, 2.5}};
   const long before = PeakRssKb();
-  Outcome out = Get("http://" + server.host() + "/", 5);
-  const long deltaMb = (PeakRssKb() - before) / 1024;
-  std::printf("endless body: %.2f s, peak RSS grew by %ld MB\n", out.seconds, deltaMb);
-  EXPECT_EQ(static_cast<long long>(out.bytes.size()), kMaxResponseBodyBytes);
-  EXPECT_EQ(out.text.size(), out.bytes.size());
-  EXPECT_EQ(out.status, "200 OK");
-  // The body, the result text and a copy for responseBytes: a few times the
-  // cap, never growing with what the server keeps sending.
-  EXPECT_LT(deltaMb, 6 * kMaxResponseBodyBytes / (1024 * 1024));
-  EXPECT_LT(out.seconds, 30.0);
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    HostileServer server([](HostileConnection& c) {
+      if (!c.Send(kOkHead + "\r\n")) return;
+      const std::string chunk(64 * 1024, 'x');
+      while (c.Send(chunk)) {
+      }
+    });
+    Text status;
+    Bytes bytes;
+    const Clock::time_point start = Clock::now();
+    const Text text = WebRequest(
+        "http://" + server.host() + "/",
+        {.timeoutSeconds = 5, .status = &status, .responseBytes = k.wantBytes ? &bytes : nullptr});
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double caps = static_cast<double>(PeakRssKb() - before) * 1024 / kMaxResponseBodyBytes;
+    std::printf("endless body, %s: %.2f s, peak RSS grew by %.2f times the cap\n", k.name, seconds,
+                caps);
+    EXPECT_EQ(static_cast<long long>(text.size()), kMaxResponseBodyBytes);
+    if (k.wantBytes) EXPECT_EQ(bytes.size(), text.size());
+    EXPECT_EQ(status, "200 OK");
+    EXPECT_LT(caps, k.capsAtMost);
+    EXPECT_LT(seconds, 30.0);
+  }
 }
 
 TEST(HostileServer, MegabyteHeaderBlockEndsPromptly) {
@@ -190,7 +208,7 @@ TEST(HostileServer, InvalidGbkAndNulBytesComeBackDefined) {
       {"page ending in a cut-off lead byte", "<p>x</p>\xb0", "<p>x</p>\xb0"},
       {"declared utf-8 with invalid UTF-8 and a NUL",
        "<meta charset=\"utf-8\">\xc3\x28\xe4\xbd" + std::string(1, '\0') + "\xa0\xa1",
-       "<meta charset=\"utf-8\">?(??"},
+       "<meta charset=\"utf-8\">" + Utf8ToGbk("\uFFFD(\uFFFD\uFFFD")},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.name);

@@ -165,6 +165,11 @@ std::size_t RawHttpServer::RequestCount() const {
   return requests_.size();
 }
 
+std::size_t RawHttpServer::ConnectionCount() const {
+  std::lock_guard lock(mutex_);
+  return accepted_;
+}
+
 std::string RawHttpServer::Request(std::size_t i) const {
   std::lock_guard lock(mutex_);
   return i < requests_.size() ? requests_[i] : std::string();
@@ -205,6 +210,7 @@ void RawHttpServer::AcceptLoop() {
     if ((watch.revents & POLLIN) == 0) continue;
     const int fd = accept(listenFd_, nullptr, nullptr);
     if (fd < 0) continue;
+    ++accepted_;
     openFds_.push_back(fd);
     threads_.emplace_back([this, fd] {
       if (mode_ == Mode::kProxy) {

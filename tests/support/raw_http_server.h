@@ -78,6 +78,8 @@ class RawHttpServer {
   std::size_t RequestCount() const;
   // The i-th request (0-based), empty when there is none.
   std::string Request(std::size_t i) const;
+  // How many client connections were accepted so far.
+  std::size_t ConnectionCount() const;
   // Waits up to `timeout` until n requests have been recorded.
   bool WaitForRequests(std::size_t n, std::chrono::milliseconds timeout) const;
 
@@ -99,6 +101,7 @@ class RawHttpServer {
   bool stopping_ = false;
   std::deque<RawReply> replies_;
   std::vector<std::string> requests_;
+  std::size_t accepted_ = 0;
   std::vector<int> openFds_;
   std::vector<std::thread> threads_;
   std::thread acceptThread_;

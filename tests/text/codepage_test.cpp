@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace jixia {
 namespace {
@@ -32,6 +33,10 @@ TEST(Codepage, BadGbkBytesBecomeReplacementAndTheRestIsKept) {
       {"<\x81\x40>", "<丂>"},                                        // ASCII trail byte
       {"\xB0\xA1\x81", "啊" + std::string(kFffd)},  // lead byte cut off after a character
       {"\xB0\xA1\xB0 \xB0\xA1", "啊" + std::string(kFffd) + " 啊"},  // bad pair between characters
+      {"\x94\x39\xFC", std::string(kFffd) + "9" + std::string(kFffd)},  // four bytes cut off
+      {"\x94\x39\xFC\x36x", "😀x"},
+      {"\x81\x30\x41", std::string(kFffd) + "0A"},  // four-byte shape cut short
+      {"\x80\xA1\xA1z", "€\u3000z"},                // one-byte euro sign, then a pair
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.gbk);
@@ -39,15 +44,70 @@ TEST(Codepage, BadGbkBytesBecomeReplacementAndTheRestIsKept) {
   }
 }
 
-TEST(Codepage, CharactersGbkCannotHoldBecomeQuestionMarks) {
+// Every two-byte code of code page 936 (and its one-byte euro sign) keeps its
+// bytes through UTF-8 and UTF-16 and back. A2E3, GB18030's own euro sign,
+// is written back as code page 936 writes the euro sign.
+TEST(Codepage, EveryGbkCodeKeepsItsBytes) {
+  std::vector<std::string> codes{"\x80"};
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail != 0x7F) codes.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+    }
+  }
+  // Each code is tested alone and inside a run of codes, as page text holds them.
+  int gbkCodes = 0;
+  std::string run;
+  for (const std::string& code : codes) {
+    const std::string utf8 = GbkToUtf8(code);
+    if (utf8 == kFffd || code == "\xA2\xE3") continue;  // undefined in both / GB18030 only
+    ++gbkCodes;
+    run += code + "a";
+    SCOPED_TRACE(::testing::PrintToString(code));
+    ASSERT_EQ(Utf8ToGbk(utf8), code);
+    ASSERT_EQ(Utf16ToGbk(GbkToUtf16(code)), code);
+  }
+  EXPECT_GE(gbkCodes, 21791 + 1);
+  EXPECT_EQ(Utf8ToGbk(GbkToUtf8(run)), run);
+  EXPECT_EQ(GbkToUtf8("\x80"), "€");
+  EXPECT_EQ(Utf8ToGbk("€"), "\x80");
+  EXPECT_EQ(Utf8ToGbk(GbkToUtf8("\xA2\xE3")), "\x80");
+}
+
+TEST(Codepage, CharactersOutsideGbkBecomeFourByteSequences) {
+  struct Case {
+    std::string utf8;
+    std::string gb18030;
+  } const kCases[] = {
+      {"a😀b",
+       "a\x94\x39\xFC\x36"
+       "b"},                                              // outside the BMP
+      {"𠀀", "\x95\x32\x82\x36"},                         // CJK extension B
+      {"x한y", "x\x83\x36\x84\x33y"},                     // Hangul syllable
+      {"™", "\x81\x36\xBE\x34"},                          // not in code page 936
+      {"🧧话费满30减5元✅仅限今天🔥", ""},  // round trip only
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.utf8);
+    const Text text = Utf8ToGbk(c.utf8);
+    if (!c.gb18030.empty()) {
+      EXPECT_EQ(text, c.gb18030);
+    }
+    EXPECT_EQ(text.find('?'), std::string::npos);
+    EXPECT_EQ(GbkToUtf8(text), c.utf8);
+    EXPECT_EQ(Utf16ToGbk(GbkToUtf16(text)), text);
+  }
+  // U+1F600 as a UTF-16 surrogate pair.
+  EXPECT_EQ(GbkToUtf16(Utf8ToGbk("😀"), true), std::string("\x3D\xD8\x00\xDE", 4));
+}
+
+TEST(Codepage, UnencodableAndBrokenInputBecomeQuestionMarks) {
   struct Case {
     std::string utf8;
     std::string gbk;
   } const kCases[] = {
-      {"a😀b", "a?b"},             // outside the BMP
-      {"x한y", "x?y"},            // Hangul syllable
       {"\xC3(中", "?(\xD6\xD0"},  // broken UTF-8: one "?" per bad byte
       {"\xE4\xB8", "??"},         // cut-off sequence
+      {"\xED\xA0\x80", "???"},    // an encoded surrogate is not UTF-8
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.utf8);
@@ -58,7 +118,8 @@ TEST(Codepage, CharactersGbkCannotHoldBecomeQuestionMarks) {
 TEST(Codepage, Utf16StopsAtNulAndMarksUnpairedSurrogates) {
   EXPECT_EQ(Utf16ToGbk(std::string("a\0\0\0b\0", 6)), "a");
   EXPECT_EQ(Utf16ToGbk(std::string("\x00\xD8q\0", 4)), "?q");
-  EXPECT_EQ(Utf16ToGbk(std::string("\x3D\xD8\x00\xDE", 4)), "?");  // U+1F600, not in GBK
+  EXPECT_EQ(Utf16ToGbk(std::string("\x3D\xD8\x00\xDE", 4)), Utf8ToGbk("😀"));
+  EXPECT_EQ(Utf16ToGbk(std::string("\x00\xDE\x3D\xD8", 4)), "??");  // pair in the wrong order
 }
 
 TEST(Codepage, DeclaredCharsetsDecodeToGbk) {
@@ -70,7 +131,15 @@ TEST(Codepage, DeclaredCharsetsDecodeToGbk) {
   EXPECT_TRUE(DecodeCharsetToGbk(gbkOnly, "gb2312", &out));
   EXPECT_EQ(out, gbkOnly);
   EXPECT_TRUE(DecodeCharsetToGbk("ok\xFF", "utf-8", &out));
-  EXPECT_EQ(out, "ok?");
+  EXPECT_EQ(out, Utf8ToGbk("ok\uFFFD"));
+  EXPECT_TRUE(DecodeCharsetToGbk("\xF0\x9F\x98\x80™", "UTF-8", &out));
+  EXPECT_EQ(out, Utf8ToGbk("😀™"));
+  for (const char* name : {"GBK", "GB18030", "gb2312"}) {
+    SCOPED_TRACE(name);
+    const Text text = "\x80" + Utf8ToGbk("镕😀");
+    EXPECT_TRUE(DecodeCharsetToGbk(text, name, &out));
+    EXPECT_EQ(out, text);
+  }
   EXPECT_TRUE(DecodeCharsetToGbk("\xA4\xA4", "big5", &out));
   EXPECT_EQ(out, Utf8ToGbk("中"));
 

@@ -94,11 +94,29 @@ TEST(RegexMatcher, ChineseSubjectComesBackAsTheSameGbk) {
   ASSERT_TRUE(m.Create(G("作者：(.)(.)"), subject));  // one "." is one Chinese character
   EXPECT_EQ(m.SubMatch(1, 1), G("张"));
   EXPECT_EQ(m.SubMatch(1, 2), G("三"));
-  // A bad byte in the page does not stop matching; it comes back as "?".
+  // A bad byte in the page does not stop matching; it comes back as U+FFFD.
   ASSERT_TRUE(m.Create("a(.)b",
                        "a\xFF"
                        "b"));
-  EXPECT_EQ(m.SubMatch(1, 1), "?");
+  EXPECT_EQ(m.SubMatch(1, 1), G("\uFFFD"));
+}
+
+// Characters outside code page 936 are four-byte sequences in the subject: one
+// "." still takes one whole character, and a pattern may name them.
+TEST(RegexMatcher, FourByteCharactersMatchAsOneCharacter) {
+  const Text subject = G("<a>🧧话费满30减5元✅仅限今天🔥</a><b>𠀀™</b>");
+  RegexMatcher m;
+  ASSERT_TRUE(m.Create("<a>(.)(.*?)(.)</a>", subject));
+  EXPECT_EQ(m.SubMatch(1, 1), G("🧧"));
+  EXPECT_EQ(m.SubMatch(1, 2), G("话费满30减5元✅仅限今天"));
+  EXPECT_EQ(m.SubMatch(1, 3), G("🔥"));
+  ASSERT_TRUE(m.Create(G("<b>𠀀(.)"), subject));
+  EXPECT_EQ(m.SubMatch(1, 1), G("™"));
+  ASSERT_TRUE(m.Create("\\d+", subject));  // the digit bytes inside a sequence are no digits
+  ASSERT_EQ(m.MatchCount(), 2);
+  EXPECT_EQ(m.MatchText(1), "30");
+  EXPECT_EQ(m.Replace(G("✓")),
+            G("<a>🧧话费满✓减✓元✅仅限今天🔥</a><b>𠀀™</b>"));
 }
 
 TEST(RegexMatcher, OptionsOfCreate) {

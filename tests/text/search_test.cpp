@@ -45,6 +45,40 @@ TEST(FindText, IgnoreCaseFoldsAsciiLettersOnly) {
   EXPECT_EQ(FindText("x\x81\x41y", "\x81\x41Y", 1, true), 2);
 }
 
+// Characters outside code page 936 are four-byte sequences (lead, digit, lead,
+// digit): their digit bytes are never found, and a search for one of them never
+// matches across the halves of two neighbours.
+TEST(FindText, FourByteCharactersAreWholeCharacters) {
+  const Text emoji = Utf8ToGbk("😀");  // 94 39 FC 36
+  const Text extB = Utf8ToGbk("𠀀");  // 95 32 82 36
+  const Text tm = Utf8ToGbk("™");     // 81 36 BE 34
+  // 82 36 94 39 is itself a character, made of 𠀀's tail and 😀's head.
+  const Text straddling = "\x82\x36\x94\x39";
+  ASSERT_EQ(Utf8ToGbk(GbkToUtf8(straddling)), straddling);
+  struct Case {
+    const char* name;
+    std::string text, needle;
+    bool ignoreCase;
+    int expected;
+  } const kCases[] = {
+      {"digit inside", "a" + emoji, "9", false, -1},
+      {"digit inside, any case", "a" + emoji, "9", true, -1},
+      {"digits after", emoji + "30", "30", false, 5},
+      {"the character", Utf8ToGbk("满30减") + tm + "x", tm + "x", true, 7},
+      {"across two characters", extB + emoji, straddling, false, -1},
+      {"across two characters, any case", extB + emoji, straddling, true, -1},
+      {"second of two", extB + emoji, emoji, false, 5},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindText(c.text, c.needle, 1, c.ignoreCase), c.expected);
+    EXPECT_EQ(FindTextBackward(c.text, c.needle, 100, c.ignoreCase), c.expected);
+  }
+  EXPECT_EQ(ReplaceAllText(emoji + extB + "6", "6", "-"), emoji + extB + "-");
+  EXPECT_EQ(SplitText(tm + "4" + tm, "4"), (std::vector<std::string>{tm, tm}));
+  EXPECT_EQ(TrimBlanks(" " + emoji + " "), emoji);
+}
+
 TEST(FindTextBackward, MatchMustLieInsideTheFirstStartMinusOneBytes) {
   struct Case {
     std::string text, needle;
@@ -126,6 +160,15 @@ TEST(TextToInt, ReadsLeadingDecimalDigits) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(TextToInt(c.text), c.value);
   }
+}
+
+TEST(LeadingInt, NoDigitIsNoNumberAndBlanksFollowTheirKind) {
+  EXPECT_EQ(LeadingInt("abc"), std::nullopt);
+  EXPECT_EQ(LeadingInt("-"), std::nullopt);
+  EXPECT_EQ(LeadingInt("0"), 0);
+  EXPECT_EQ(LeadingInt("-99999999999"), INT32_MIN);
+  EXPECT_EQ(LeadingInt("\t\r\n 12"), std::nullopt);
+  EXPECT_EQ(LeadingInt("\t\r\n 12", LeadingBlanks::kCWhiteSpace), 12);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Draws every picture of the program into a folder (default: resources/ of
 // the source tree, passed by CMake). Run by hand after changing a picture:
 //   make_pictures <folder>
-// One palette for everything: charcoal greys with an orange accent, the
-// colours the entry window's labels and fields use.
+// Each picture is drawn twice: at its size and, as "<name>@2x.png", at twice
+// the resolution. The palette and the font are the windows' own
+// (gui/toolkit/style.h).
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -17,32 +18,34 @@
 #include <cstdio>
 #include <functional>
 
+#include "gui/toolkit/style.h"
+
 namespace {
 
-// The palette.
-const QColor kCharcoal(52, 52, 56);
-const QColor kSlate(96, 96, 96);
-const QColor kMist(236, 236, 238);
-const QColor kInk(55, 55, 55);
-const QColor kOrange(255, 128, 0);
-const QColor kEmber(192, 96, 0);
-const QColor kPeach(255, 180, 145);
-const QColor kCoral(255, 119, 76);
-const QColor kWhite(255, 255, 255);
+namespace style = jixia::style;
 
-const char kFontFamily[] = "WenQuanYi Micro Hei";
+using style::kCharcoal;
+using style::kCoral;
+using style::kEmber;
+using style::kMist;
+using style::kOrange;
+using style::kPeach;
+using style::kSlate;
+using style::kWhite;
 
 QString g_folder;
+// 1 draws the pictures at their size; 2 draws the same pictures at twice the
+// resolution, saved as "<name>@2x.png", for screens scaled by 150 % or more.
+int g_scale = 1;
 
 QFont PixelFont(int pixels, bool bold = false) {
-  QFont font(QString::fromUtf8(kFontFamily));
-  font.setPixelSize(pixels);
-  font.setBold(bold);
+  QFont font = style::Font(pixels, bold);
   font.setStyleStrategy(QFont::PreferAntialias);
   return font;
 }
 
-bool Save(const QImage& image, const QString& name) {
+bool Save(const QImage& image, QString name) {
+  if (g_scale != 1) name.insert(name.lastIndexOf('.'), QStringLiteral("@%1x").arg(g_scale));
   const QString path = g_folder + "/" + name;
   if (!image.save(path, "PNG", 9)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -51,8 +54,11 @@ bool Save(const QImage& image, const QString& name) {
   return true;
 }
 
+// A picture of width x height; painters on it draw in those units whatever
+// the scale.
 QImage Canvas(int width, int height, QColor fill = Qt::transparent) {
-  QImage image(width, height, QImage::Format_ARGB32);
+  QImage image(width * g_scale, height * g_scale, QImage::Format_ARGB32);
+  image.setDevicePixelRatio(g_scale);
   image.fill(fill);
   return image;
 }
@@ -422,7 +428,7 @@ bool PenaltyDecoration() {
 }
 
 bool Buttons() {
-  const QColor kDark(69, 69, 69);
+  const QColor kDark = style::kDarkText;
   bool ok = true;
   ok = SaveButton("close_small", 29, 29, GlyphButton(Glyph::kClose, kMist, kCoral, true)) && ok;
   ok = SaveButton("choose_login", 270, 35,
@@ -459,13 +465,19 @@ bool Buttons() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  style::RegisterFontStandIns();
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_pictures <folder>\n");
     return 2;
   }
   g_folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(g_folder);
-  const bool ok = FirstPanel() && Frame() && Outline() && Fields() && Logo() && Icon() &&
-                  MainBackground() && PenaltyDecoration() && Buttons();
+  bool ok = FirstPanel() && Frame() && Outline() && Fields() && Logo() && Icon() &&
+            MainBackground() && PenaltyDecoration() && Buttons();
+  // The window outline is a mask in window pixels and the icon is large
+  // already: neither has a 2x version.
+  g_scale = 2;
+  ok = ok && FirstPanel() && Frame() && Fields() && Logo() && MainBackground() &&
+       PenaltyDecoration() && Buttons();
   return ok ? 0 : 1;
 }

@@ -127,5 +127,82 @@ TEST_F(FetchTool, BoardWithoutItsTrailingBlankMatchesAndHelpPrintsUsage) {
   EXPECT_NE(help.out.find("--host"), std::string::npos);
 }
 
+// Titles and addresses as real pages write them, with what every format must
+// hold: references decoded (attribute rules for the address), markup kept.
+struct ReferenceRow {
+  const char* name;
+  std::string title, shownTitle;
+  std::string href, shownHref;
+  bool utf8Only;  // characters a GBK page cannot write literally
+};
+
+const ReferenceRow kReferenceRows[] = {
+    {"named", "Q&amp;A &quot;合集&quot; &lt;新版&gt;", "Q&A \"合集\" <新版>",
+     "https://x.test/t.php?a=1&amp;tid=2", "https://x.test/t.php?a=1&tid=2", false},
+    {"numeric", "5&#8211;10 &#x4E2D;&#128512;&#8482;", "5–10 中😀™", "https://x.test/&#x4E2D;",
+     "https://x.test/中", false},
+    {"decoded once", "&amp;amp;", "&amp;", "https://x.test/?q=&amp;amp;", "https://x.test/?q=&amp;",
+     false},
+    {"bare and unknown", "AT&T &foo; &#; &#xZZ;", "AT&T &foo; &#; &#xZZ;", "https://x.test/?a&b=&c",
+     "https://x.test/?a&b=&c", false},
+    {"legacy names", "&copy2020", "©2020", "https://x.test/?x=1&copy=2",
+     "https://x.test/?x=1&copy=2", false},
+    {"markup", "<b>粗</b>&nbsp;体", "<b>粗</b>\u00A0体", "https://x.test/3", "https://x.test/3",
+     false},
+    {"outside GBK", "🧧话费满30减5元✅仅限今天🔥 𠀀™",
+     "🧧话费满30减5元✅仅限今天🔥 𠀀™", "https://x.test/😀?q=𠀀&amp;r=1",
+     "https://x.test/😀?q=𠀀&r=1", true},
+};
+
+TEST_F(FetchTool, EveryFormatShowsReferencesDecodedAndEveryCharacter) {
+  for (const char* charset : {"gbk", "utf-8"}) {
+    SCOPED_TRACE(charset);
+    const bool utf8 = std::string(charset) == "utf-8";
+    std::string items;
+    std::vector<const ReferenceRow*> rows;
+    for (const ReferenceRow& row : kReferenceRows) {
+      if (row.utf8Only && !utf8) continue;
+      rows.push_back(&row);
+      items += "<li><span>03-01</span><a href=\"" + row.href + "\" target=\"_blank\">" + row.title +
+               "</a></li>\n";
+    }
+    const std::string page = "<html><head><meta charset=\"" + std::string(charset) +
+                             "\"></head><body><ul>\n" + items + "</ul></body></html>\n";
+    SiteServer site(true, {{"/category-6_1.html", utf8 ? page : G(page)}});
+    const std::vector<std::string> args = {"--host",    "d2=" + site.Host(), "--ca-file",
+                                           kTestCaFile, "活动网线报",        "话费活动"};
+
+    std::string tsv = "序号\t标题\t网址\t更新时间\n";
+    std::string csv = "\"序号\",\"标题\",\"网址\",\"更新时间\"\r\n";
+    nlohmann::json json = nlohmann::json::array();
+    const auto quoted = [](std::string cell) {
+      for (size_t at = cell.find('"'); at != std::string::npos; at = cell.find('"', at + 2)) {
+        cell.insert(at, "\"");
+      }
+      return "\"" + cell + "\"";
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const std::string n = std::to_string(i + 1);
+      const ReferenceRow& row = *rows[i];
+      tsv += n + "\t" + row.shownTitle + "\t" + row.shownHref + "\t03-01\n";
+      csv +=
+          quoted(n) + "," + quoted(row.shownTitle) + "," + quoted(row.shownHref) + ",\"03-01\"\r\n";
+      json.push_back({n, row.shownTitle, row.shownHref, "03-01"});
+    }
+
+    const ToolRun tsvRun = RunTool(args);
+    EXPECT_EQ(tsvRun.status, 0) << tsvRun.err;
+    EXPECT_EQ(tsvRun.out, tsv);
+    std::vector<std::string> csvArgs = args;
+    csvArgs.insert(csvArgs.end(), {"--format", "csv"});
+    EXPECT_EQ(RunTool(csvArgs).out, csv);
+    std::vector<std::string> jsonArgs = args;
+    jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
+    const ToolRun jsonRun = RunTool(jsonArgs);
+    ASSERT_TRUE(nlohmann::json::accept(jsonRun.out)) << jsonRun.out;
+    EXPECT_EQ(nlohmann::json::parse(jsonRun.out)["rows"], json);
+  }
+}
+
 }  // namespace
 }  // namespace jixia::test

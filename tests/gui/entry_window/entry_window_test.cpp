@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <memory>
@@ -24,9 +25,7 @@
 namespace jixia {
 namespace {
 
-QString U(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+constexpr auto U = &FromUtf8;
 
 class RecordingOpener : public AddressOpener {
  public:
@@ -99,13 +98,20 @@ TEST_F(EntryWindowTest, FirstPanelShowsAndTheFrameWaits) {
 
 TEST_F(EntryWindowTest, FieldsHoldTheirInitialTextsAndLimits) {
   const QString placeholder = U("注册 登录 已瘫痪 未修复   请点击暂时试用");
-  for (const char* edit : {"编辑框1", "编辑框2", "编辑框3", "编辑框5"}) {
-    SCOPED_TRACE(edit);
-    EXPECT_EQ(Control<QLineEdit>(edit)->text(), placeholder);
-    EXPECT_EQ(Control<QLineEdit>(edit)->echoMode(), QLineEdit::Normal);
-  }
-  for (const char* edit : {"编辑框4", "编辑框6", "编辑框7", "编辑框9"}) {
-    EXPECT_TRUE(Control<QLineEdit>(edit)->text().isEmpty()) << edit;
+  struct Case {
+    const char* edit;
+    bool holdsNotice;
+    QLineEdit::EchoMode echo;
+  } const kCases[] = {
+      {"编辑框1", true, QLineEdit::Normal},  {"编辑框2", true, QLineEdit::Password},
+      {"编辑框3", true, QLineEdit::Normal},  {"编辑框4", false, QLineEdit::Password},
+      {"编辑框5", true, QLineEdit::Normal},  {"编辑框6", false, QLineEdit::Normal},
+      {"编辑框7", false, QLineEdit::Normal}, {"编辑框9", false, QLineEdit::Normal},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.edit);
+    EXPECT_EQ(Control<QLineEdit>(c.edit)->text(), c.holdsNotice ? placeholder : QString());
+    EXPECT_EQ(Control<QLineEdit>(c.edit)->echoMode(), c.echo);
   }
   EXPECT_EQ(Control<QLineEdit>("编辑框6")->maxLength(), 10);
   EXPECT_EQ(Control<QLineEdit>("编辑框7")->maxLength(), 11);
@@ -113,8 +119,27 @@ TEST_F(EntryWindowTest, FieldsHoldTheirInitialTextsAndLimits) {
   EXPECT_EQ(userCode->text(), U(config::kUserCode));
   EXPECT_FALSE(userCode->isEnabled());
   EXPECT_EQ(userCode->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
-  EXPECT_EQ(window_->FieldText(AccountField::kUserCode), config::kUserCode);
-  EXPECT_EQ(GbkToUtf8(window_->FieldText(AccountField::kLoginName)), placeholder.toStdString());
+  EXPECT_EQ(window_->View().FieldText(AccountField::kUserCode), config::kUserCode);
+  EXPECT_EQ(GbkToUtf8(window_->View().FieldText(AccountField::kLoginName)),
+            placeholder.toStdString());
+  // Masked on screen, read in clear.
+  EXPECT_EQ(GbkToUtf8(window_->View().FieldText(AccountField::kLoginPassword)),
+            placeholder.toStdString());
+}
+
+TEST_F(EntryWindowTest, ThePasswordEyeShowsTheTextOnlyWhileHeld) {
+  Click("图形按钮3");
+  for (const char* edit : {"编辑框2", "编辑框4"}) {
+    SCOPED_TRACE(edit);
+    auto* field = Control<QLineEdit>(edit);
+    auto* eye = field->findChild<QAbstractButton*>();
+    ASSERT_NE(eye, nullptr);
+    EXPECT_TRUE(field->rect().contains(eye->geometry()));
+    QTest::mousePress(eye, Qt::LeftButton);
+    EXPECT_EQ(field->echoMode(), QLineEdit::Normal);
+    QTest::mouseRelease(eye, Qt::LeftButton);
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+  }
 }
 
 TEST_F(EntryWindowTest, GrowthRunsDisabledThroughEverySizeAndEndsOutlined) {
@@ -252,25 +277,120 @@ TEST_F(EntryWindowTest, VerificationPicturesShowPicturesAndClearOnOtherBytes) {
   QBuffer buffer(&png);
   image.save(&buffer, "PNG");
   QLabel* box = Control<QLabel>("图片框12");
-  window_->ShowLoginPicture(Bytes(png.constData(), png.size()));
+  window_->View().ShowLoginPicture(Bytes(png.constData(), png.size()));
   EXPECT_FALSE(box->pixmap().isNull());
-  window_->ShowLoginPicture("not a picture");
+  window_->View().ShowLoginPicture("not a picture");
   EXPECT_TRUE(box->pixmap().isNull());
-  window_->ShowRegisterPicture(Bytes(png.constData(), png.size()));
+  window_->View().ShowRegisterPicture(Bytes(png.constData(), png.size()));
   EXPECT_FALSE(Control<QLabel>("图片框11")->pixmap().isNull());
-  window_->ShowRegisterPicture({});
+  window_->View().ShowRegisterPicture({});
   EXPECT_TRUE(Control<QLabel>("图片框11")->pixmap().isNull());
 }
 
-TEST_F(EntryWindowTest, DraggingThePanelMovesTheWindow) {
-  const QPoint before = window_->pos();
-  QWidget* panel = Control("图片框1");
-  QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(100, 300));
-  QMouseEvent move(QEvent::MouseMove, QPointF(130, 320), panel->mapToGlobal(QPointF(130, 320)),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(panel, &move);
-  QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(130, 320));
-  EXPECT_EQ(window_->pos(), before + QPoint(30, 20));
+TEST_F(EntryWindowTest, OnlyTheBackgroundAndPictureBoxesDragTheWindow) {
+  struct Case {
+    const char* pressed;
+    QPoint at;
+    bool grown;  // after choosing login
+    bool drags;
+  } const kCases[] = {
+      {"图片框1", {100, 300}, false, true},    {"logo", {10, 10}, false, true},
+      {"透明标签23", {10, 10}, false, false},  {"登录框架", {100, 40}, true, true},
+      {"图片框2", {5, 5}, true, true},         {"透明标签6", {5, 5}, true, false},
+      {"高级选择夹1", {240, 10}, true, false}, {"高级选择夹1", {440, 360}, true, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pressed);
+    if (c.grown && !Control("登录框架")->isVisible()) Click("图形按钮2");
+    QWidget* target = Control(c.pressed);
+    const QPoint before = window_->pos();
+    QTest::mousePress(target, Qt::LeftButton, {}, c.at);
+    const QPointF to = c.at + QPointF(30, 20);
+    QMouseEvent move(QEvent::MouseMove, to, target->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, to.toPoint());
+    EXPECT_EQ(window_->pos(), c.drags ? before + QPoint(30, 20) : before);
+    window_->move(before);
+  }
+}
+
+TEST_F(EntryWindowTest, PicturesKeepTheirColoursWhileTheWindowIsDisabled) {
+  for (const char* box : {"图片框1", "logo", "图片框2"}) {
+    SCOPED_TRACE(box);
+    const QImage enabled = Control(box)->grab().toImage();
+    window_->setEnabled(false);
+    const QImage disabled = Control(box)->grab().toImage();
+    window_->setEnabled(true);
+    EXPECT_EQ(disabled, enabled);
+  }
+}
+
+// Where the window stands on a 1920 x 1080 screen and on a 1366 x 768 one
+// (at 1920, 0), before and after the growth: the first exactly as placed, the
+// second moved up just enough to keep the panel on the screen.
+TEST(EntryWindowPlacement, TheWindowStaysInsideItsScreen) {
+  struct Case {
+    const char* screen;
+    QRect firstPanel;
+    QRect frame;
+  } const kCases[] = {
+      {"a-wide", {798, 199, 320, 640}, {542, 199, 800, 500}},
+      {"b-laptop", {1920 + 521, 128, 320, 640}, {1920 + 265, 128, 800, 500}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.screen);
+    QScreen* screen = nullptr;
+    for (QScreen* s : QGuiApplication::screens()) {
+      if (s->name() == QLatin1String(c.screen)) screen = s;
+    }
+    ASSERT_NE(screen, nullptr);
+    Text cookies, replyCookies;
+    EntryWindowServices services;
+    services.screen = screen;
+    services.accountHost = "127.0.0.1:1";
+    EntryWindow window(cookies, replyCookies, services);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.PlaceFirstPanel();
+    window.SetUp();
+    window.show();
+    EXPECT_EQ(window.geometry(), c.firstPanel);
+    const QRect area = screen->availableGeometry();
+    bool inside = true;
+    window.SetGrowthObserver([&](const QRect& r) { inside = inside && area.contains(r); });
+    window.ChooseLogin();
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(window.geometry(), c.frame);
+  }
+}
+
+TEST(Pictures, ScaledScreensGetTwiceAsSharpPicturesCoveringTheSameWindowPixels) {
+  std::vector<QPixmap> plain, sharp;
+  for (const char* path :
+       {pictures::kFirstPanel, pictures::kFrame, pictures::kFieldNormal, pictures::kFieldFocused,
+        pictures::kLogo, pictures::kMainBackground, pictures::kPenaltyDecoration}) {
+    plain.push_back(pictures::Load(path, 1.0));
+    sharp.push_back(pictures::Load(path, 1.5));
+  }
+  for (const char* button :
+       {"close_small", "choose_login", "choose_register", "toggle_login", "toggle_register",
+        "minimise", "close", "contact", "login", "register", "enter"}) {
+    const QByteArray stem = QByteArray(":/jixia/") + button;
+    for (const char* look : {"_normal.png", "_hovered.png", "_pressed.png"}) {
+      plain.push_back(pictures::Load((stem + look).constData(), 1.0));
+      sharp.push_back(pictures::Load((stem + look).constData(), 2.0));
+    }
+  }
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_FALSE(plain[i].isNull());
+    EXPECT_EQ(plain[i].devicePixelRatio(), 1.0);
+    EXPECT_EQ(sharp[i].devicePixelRatio(), 2.0);
+    EXPECT_EQ(sharp[i].size(), plain[i].size() * 2);
+    EXPECT_EQ(sharp[i].deviceIndependentSize().toSize(), plain[i].size());
+  }
+  // Without a sharper version the picture itself serves.
+  EXPECT_EQ(pictures::Load(pictures::kIcon, 2.0).devicePixelRatio(), 1.0);
 }
 
 TEST(OutlineRegion, OnlyPureWhiteLiesOutside) {

@@ -14,11 +14,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "design/main_window_design.h"
 #include "gui/toolkit/progress_bar_widget.h"
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/tab_control.h"
+#include "gui/toolkit/toolkit.h"
 #include "jixia/config.h"
-#include "listing/list_columns.h"
 #include "listing/source_table.h"
 #include "tests/gui/main_window/window_test_support.h"
 #include "text/codepage.h"
@@ -28,9 +29,7 @@ namespace {
 
 using test::Find;
 
-QString U(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+constexpr auto U = &FromUtf8;
 
 QString Numbered(const char* stem, int n) {
   return U(stem) + QString::number(n);
@@ -48,13 +47,13 @@ TEST_F(MainWindowTest, NewWindowHasItsDesignedFrameAndPlace) {
   EXPECT_EQ(window_.windowTitle(), U("澄屿—集匣1.0.0"));
   EXPECT_EQ(window_.GetCaption(), Utf8ToGbk("澄屿—集匣1.0.0"));
   EXPECT_EQ(window_.size(), QSize(972, 578));
-  EXPECT_EQ(window_.minimumSize(), window_.maximumSize());
+  EXPECT_EQ(window_.minimumSize(), QSize(972, 578));
   const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
   EXPECT_EQ(window_.pos(), QPoint((screen.width() - 972) / 2, (screen.height() - 578) / 2));
   const Qt::WindowFlags flags = window_.windowFlags();
   EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
-  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 
   const QList<QAction*> menus = window_.menuBar()->actions();
   ASSERT_EQ(menus.size(), 1);
@@ -100,7 +99,7 @@ TEST_F(MainWindowTest, NewWindowShowsFirstBoardsEmptyListsAndPageCountsOfOne) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->RowCount(), 0);
     const std::vector<ListColumn> columns =
-        ListColumns(Utf8ToGbk("超级列表框") + std::to_string(n));
+        BoardColumns(Utf8ToGbk("超级列表框") + std::to_string(n));
     ASSERT_FALSE(columns.empty());
     ASSERT_EQ(list->columnCount(), static_cast<int>(columns.size()));
     for (int c = 0; c < list->columnCount(); ++c) {

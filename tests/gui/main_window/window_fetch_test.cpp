@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "gui/main_window/main_window.h"
 #include "gui/toolkit/progress_bar_widget.h"
 #include "gui/toolkit/report_list_view.h"
+#include "gui/toolkit/toolkit.h"
 #include "tests/gui/main_window/window_test_support.h"
 #include "text/codepage.h"
 
@@ -27,9 +29,7 @@ using test::Find;
 using test::FixtureSource;
 using test::FixtureTitle;
 
-QString U(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+constexpr auto U = &FromUtf8;
 
 // Column texts of a list, one vector a row.
 std::vector<std::vector<Text>> Rows(const ReportListView& list, int columns) {
@@ -191,30 +191,66 @@ TEST(WindowFetch, AnotherBoardsFetchRunsToItsEndInsideAWaitingOne) {
   EXPECT_EQ(window->RunningFetches(), 0);
 }
 
-TEST(WindowFetch, ItsOwnButtonDoesNothingWhileABoardsFetchWaits) {
+TEST(WindowFetch, ItsOwnButtonReadsStopAndEndsTheFetchAfterTheRequestInFlight) {
   test::FixtureSite site;
   MainWindow* window = nullptr;
+  QStringList captions;
   site.beforeAnswer = [&](int request) {
-    if (request != 1) return;
-    Find<QLineEdit>(window, "编辑框1")->setText(U("5"));
-    Find<QPushButton>(window, "按钮1")->click();
+    auto* button = Find<QPushButton>(window, "按钮1");
+    captions << button->text();
+    if (request == 2) button->click();
   };
-  MainWindow w({FixtureSource("超级列表框1", "编辑框1", "进度条1", "https://a.test/list-")},
+  site.statusOf = [](int request) { return request == 2 ? Text("502 Bad Gateway") : Text(); };
+  MainWindow w({FixtureSource("超级列表框1", "编辑框1", "进度条1", "https://a.test/list-"),
+                FixtureSource("超级列表框3", "编辑框3", "进度条3", "https://c.test/list-")},
                test::Services(site.Fetcher()));
   window = &w;
-  Find<QLineEdit>(window, "编辑框1")->setText(U("2"));
+  test::MessageBoxWatcher watcher;
+  Find<QLineEdit>(window, "编辑框1")->setText(U("5"));
   Find<QPushButton>(window, "按钮1")->click();
+  QTest::qWait(30);
 
   EXPECT_EQ(site.requested,
             (std::vector<Text>{"https://a.test/list-1.html", "https://a.test/list-2.html"}));
+  EXPECT_EQ(captions, (QStringList{U("停止"), U("停止")}));
+  EXPECT_EQ(Find<QPushButton>(window, "按钮1")->text(), U("获取"));
+  EXPECT_EQ(Find<QPushButton>(window, "按钮3")->text(), U("获取"));
+  // The rows that came stay; only the page that failed is reported.
   EXPECT_EQ(Rows(*Find<ReportListView>(window, "超级列表框1"), 3),
-            ExpectedRows("https://a.test/list-", 2, 3));
-  // Once the fetch is over, the button works again.
+            ExpectedRows("https://a.test/list-", 1, 3));
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  EXPECT_EQ(watcher.seen()[0].text, U("第2页获取失败：502 Bad Gateway"));
+  // Once the fetch is over, the button fetches again.
   site.beforeAnswer = nullptr;
+  site.statusOf = nullptr;
   site.requested.clear();
   Find<QLineEdit>(window, "编辑框1")->setText(U("1"));
   Find<QPushButton>(window, "按钮1")->click();
   EXPECT_EQ(site.requested.size(), 1u);
+}
+
+TEST(WindowFetch, FailureBoxListsFifteenPagesThenCountsTheOthers) {
+  const struct {
+    int failed;
+    int lines;
+    const char* last;
+  } kCases[] = {{16, 16, "第16页获取失败：404 Not Found"}, {40, 16, "……另有 25 页获取失败"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.failed);
+    test::FixtureSite site;
+    site.statusOf = [](int) { return Text("404 Not Found"); };
+    MainWindow window({FixtureSource("超级列表框18", "编辑框18", nullptr, "http://d.test/list-")},
+                      test::Services(site.Fetcher()));
+    test::MessageBoxWatcher watcher;
+    Find<QLineEdit>(&window, "编辑框18")->setText(QString::number(c.failed));
+    Find<QPushButton>(&window, "按钮16")->click();
+    QTest::qWait(30);
+    ASSERT_EQ(watcher.seen().size(), 1u);
+    const QStringList lines = watcher.seen()[0].text.split('\n');
+    EXPECT_EQ(lines.size(), c.lines);
+    EXPECT_EQ(lines.front(), U("第1页获取失败：404 Not Found"));
+    EXPECT_EQ(lines.back(), U(c.last));
+  }
 }
 
 TEST(WindowFetch, FailedPagesAreListedInOneMessageBox) {
@@ -291,6 +327,26 @@ TEST(WindowFetch, ClosingWhileAFetchWaitsEndsTheProgramCleanly) {
     EXPECT_TRUE(alive.isNull());
     if (alive) delete alive.data();
   }
+}
+
+TEST(WindowFetch, ClosingAFetchOfTheLargestPageCountEndsItAtOnce) {
+  test::FixtureSite site;
+  auto* window =
+      new MainWindow({FixtureSource("超级列表框1", "编辑框1", "进度条1", "https://a.test/list-")},
+                     test::Services(site.Fetcher()));
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  site.beforeAnswer = [&](int request) {
+    if (request == 1) window->close();
+  };
+  Find<QLineEdit>(window, "编辑框1")->setText(U("99999999999"));  // read as 2147483647
+  window->show();
+  QElapsedTimer clock;
+  clock.start();
+  QTimer::singleShot(0, Find<QPushButton>(window, "按钮1"), &QPushButton::click);
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_EQ(site.requested, (std::vector<Text>{"https://a.test/list-1.html"}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "gui/toolkit/toolkit.h"
 #include "jixia/config.h"
 #include "startup/window_geometry.h"
 #include "text/codepage.h"
@@ -20,9 +21,7 @@
 namespace jixia {
 namespace {
 
-QString U(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+constexpr auto U = &FromUtf8;
 
 Text Profile(const char* nick) {
   return std::string("cb([0,\"") + nick + "\",0])";

@@ -27,8 +27,10 @@ TEST(Toolkit, GbkCrossesTheWidgetBoundaryThroughTheProgramConverter) {
   const Text gbk = Utf8ToGbk("澄屿—集匣1.0.0 第2页");
   EXPECT_EQ(FromGbk(gbk), QString::fromUtf8("澄屿—集匣1.0.0 第2页"));
   EXPECT_EQ(ToGbk(FromGbk(gbk)), gbk);
-  // A character GBK cannot hold becomes "?".
-  EXPECT_EQ(ToGbk(QString::fromUtf8("a\U0001F600b")), "a?b");
+  // Characters outside code page 936 keep their identity as GB18030 sequences.
+  const QString wide = QString::fromUtf8("a\U0001F600\U00020000™b");
+  EXPECT_EQ(ToGbk(wide), Utf8ToGbk("a\U0001F600\U00020000™b"));
+  EXPECT_EQ(FromGbk(ToGbk(wide)), wide);
 }
 
 TEST(Toolkit, ReportListCellsReadBackTheirBytesAndRangesGiveEmptyText) {
@@ -55,6 +57,35 @@ TEST(Toolkit, ReportListCellsReadBackTheirBytesAndRangesGiveEmptyText) {
   list.Clear();
   EXPECT_EQ(list.RowCount(), 0);
   EXPECT_EQ(list.SelectedRow(), -1);
+}
+
+// Cells show what a browser shows; Cell still reads back the bytes written.
+TEST(Toolkit, ReportListShowsCellsWithReferencesDecoded) {
+  const struct {
+    const char* name;
+    std::string cell;
+    int column;
+    QString shown;
+  } kCases[] = {
+      {"named", "Q&amp;A &quot;x&quot; &lt;y&gt;", 1, "Q&A \"x\" <y>"},
+      {"numeric", "5&#8211;10 &#x4E2D;&#128512;", 1, QString::fromUtf8("5–10 中😀")},
+      {"decoded once", "&amp;amp;", 1, "&amp;"},
+      {"bare and unknown", "AT&T &foo; &#;", 1, "AT&T &foo; &#;"},
+      {"markup", "<b>b</b>&copy2020", 1, QString::fromUtf8("<b>b</b>©2020")},
+      {"outside GBK", Utf8ToGbk("🧧𠀀™"), 1, QString::fromUtf8("🧧𠀀™")},
+      {"address", "https://x.test/?a=1&amp;b=2&copy=3", 2, "https://x.test/?a=1&b=2&copy=3"},
+      {"no address column rules elsewhere", "?a=1&copy=3", 1, QString::fromUtf8("?a=1©=3")},
+  };
+  ReportListView list;
+  list.SetColumns({{"n", 40}, {"title", 200}, {"address", 200}});
+  list.SetAddressColumn(2);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const int row = list.AppendRow();
+    list.SetCell(row, c.column, c.cell);
+    EXPECT_EQ(list.topLevelItem(row)->text(c.column), c.shown);
+    EXPECT_EQ(list.Cell(row, c.column), c.cell);
+  }
 }
 
 TEST(Toolkit, ReportListReportsDoubleClicksAwayFromRows) {

@@ -1,10 +1,16 @@
 // The design of the main window as fixed tables: the side labels, the site
-// pages of the outer tab control and every board page with its controls.
-// Texts are the window's captions as UTF-8 source literals; places are pixels.
+// pages of the outer tab control and every board page with its controls and
+// its list's columns. Texts are the window's captions as UTF-8 source
+// literals; places are pixels. Plain data without a toolkit: the window
+// builds itself from it, jixia-fetch names its columns from it.
 #pragma once
 
 #include <optional>
 #include <span>
+#include <string_view>
+#include <vector>
+
+#include "ports/report_list.h"
 
 namespace jixia {
 
@@ -72,6 +78,7 @@ struct BoardPage {
   Point pagesLabelAt;
   const char* progressBar;  // nullptr: none
   Point progressBarAt;
+  const char* columns;  // the list's columns, "caption:width" separated by "; "
 };
 
 // A control that stands on a board page and that nothing reads or writes.
@@ -88,5 +95,15 @@ std::span<const SideLabel> SideLabels();
 std::span<const SitePage> SitePages();
 std::span<const BoardPage> BoardPages();
 std::span<const PageOrnament> PageOrnaments();
+
+// The board page whose report list is named `listGbk` (the control name in
+// GBK, as the source rows hold it), or nullptr.
+const BoardPage* FindBoardPage(std::string_view listGbk);
+
+// The columns of a board page's list, captions in GBK.
+std::vector<ListColumn> Columns(const BoardPage& board);
+
+// The columns of the list named `listGbk`; empty when no board page has it.
+std::vector<ListColumn> BoardColumns(std::string_view listGbk);
 
 }  // namespace jixia

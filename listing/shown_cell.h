@@ -1,0 +1,21 @@
+// How a cell of a board is shown and written out: the text the board's
+// cleaning steps left, with its character references decoded.
+#pragma once
+
+#include <string>
+
+#include "listing/listing_source.h"
+#include "text/text.h"
+
+namespace jixia {
+
+// The 0-based column of `source` that holds web addresses (the one a
+// double-click opens), or -1 when the board opens nothing.
+int AddressColumn(const ListingSource& source);
+
+// `cell` (GBK) of column `column` as UTF-8 with its character references
+// decoded: by the attribute-value rules in the address column, by the rules
+// for element text elsewhere (text/html_references.h). Never fails.
+std::string ShownCellUtf8(const ListingSource& source, int column, const Text& cell);
+
+}  // namespace jixia
