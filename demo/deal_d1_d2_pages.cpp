@@ -91,7 +91,7 @@ std::string D1ListingPage(const SiteSettings& settings, int slot, int pageNumber
              "\">上一页</a></li>";
   }
   pager += "<li class=\"active\"><span>" + std::to_string(pageNumber) + "</span></li>";
-  if (pageNumber < kPagesPerBoard) {
+  if (pageNumber < LastPage(settings.records, SiteKey::D1, slot)) {
     pager += "<li class=\"next-page\"><a href=\"" + base + std::to_string(pageNumber + 1) +
              "\">下一页</a></li>";
   }
@@ -144,7 +144,7 @@ std::string D2ListingPage(const SiteSettings& settings, int slot, int pageNumber
     pager += "<a href=\"" + base + std::to_string(pageNumber - 1) + ".html\">上一页</a> ";
   }
   pager += "<b>" + std::to_string(pageNumber) + "</b>";
-  if (pageNumber < kPagesPerBoard) {
+  if (pageNumber < LastPage(settings.records, SiteKey::D2, slot)) {
     pager += " <a href=\"" + base + std::to_string(pageNumber + 1) + ".html\">下一页</a>";
   }
   page.Line(pager + "</div>")
@@ -171,15 +171,20 @@ void SendPost(httplib::Response& response, const SiteSettings& settings, SiteKey
 void MountDealD1(httplib::Server& server, const SiteSettings& settings) {
   for (int slot = 0; slot < static_cast<int>(std::size(kD1Boards)); ++slot) {
     const std::string key = kD1Boards[slot].key;
-    server.Get("/" + key + R"(/page/(\d+))",
-               [settings, slot](const httplib::Request& request, httplib::Response& response) {
-                 const int pageNumber = PageNumber(request.matches[1].str());
-                 if (pageNumber == 0) return SendNotFound(response, kUtf8Page);
-                 const std::string root = SiteRoot(request, settings.tls, settings.configuredHost);
-                 SendPage(response, D1ListingPage(settings, slot, pageNumber, root), kUtf8Page);
-               });
-    server.Get("/" + key + R"(/(\d+)\.html)", [settings](const httplib::Request& request,
-                                                         httplib::Response& response) {
+    server.Get(
+        "/" + key + R"(/page/(\d+))",
+        [mounted = settings, slot](const httplib::Request& request, httplib::Response& response) {
+          const SiteSettings settings = AtRequestTime(mounted);
+
+          const int pageNumber = PageNumber(request.matches[1].str());
+          if (pageNumber == 0) return SendNotFound(response, kUtf8Page);
+          const std::string root = SiteRoot(request, settings.tls, settings.configuredHost);
+          SendPage(response, D1ListingPage(settings, slot, pageNumber, root), kUtf8Page);
+        });
+    server.Get("/" + key + R"(/(\d+)\.html)", [mounted = settings](const httplib::Request& request,
+                                                                   httplib::Response& response) {
+      const SiteSettings settings = AtRequestTime(mounted);
+
       SendPost(response, settings, SiteKey::D1, kD1Boards, IdNumber(request.matches[1].str()),
                kD1Name, kLf, SiteRoot(request, settings.tls, settings.configuredHost));
     });
@@ -188,7 +193,9 @@ void MountDealD1(httplib::Server& server, const SiteSettings& settings) {
 
 void MountDealD2(httplib::Server& server, const SiteSettings& settings) {
   server.Get(R"(/category-(\d+)_(\d+)\.html)",
-             [settings](const httplib::Request& request, httplib::Response& response) {
+             [mounted = settings](const httplib::Request& request, httplib::Response& response) {
+               const SiteSettings settings = AtRequestTime(mounted);
+
                const int category = IdNumber(request.matches[1].str());
                int slot = -1;
                for (int i = 0; i < static_cast<int>(std::size(kD2Boards)); ++i) {
@@ -199,8 +206,10 @@ void MountDealD2(httplib::Server& server, const SiteSettings& settings) {
                const std::string root = SiteRoot(request, settings.tls, settings.configuredHost);
                SendPage(response, D2ListingPage(settings, slot, pageNumber, root), kUtf8Page);
              });
-  server.Get(R"(/xianbao/(\d+)\.html)", [settings](const httplib::Request& request,
-                                                   httplib::Response& response) {
+  server.Get(R"(/xianbao/(\d+)\.html)", [mounted = settings](const httplib::Request& request,
+                                                             httplib::Response& response) {
+    const SiteSettings settings = AtRequestTime(mounted);
+
     SendPost(response, settings, SiteKey::D2, kD2Boards, IdNumber(request.matches[1].str()),
              kD2Name, kCrLf, SiteRoot(request, settings.tls, settings.configuredHost));
   });

@@ -79,7 +79,7 @@ std::string ListingPage(const SiteSettings& settings, int slot, int pageNumber) 
     pager += "<li><a href='" + base + std::to_string(pageNumber - 1) + "'>上一页</a></li>";
   }
   pager += "<li class='active'><span>" + std::to_string(pageNumber) + "</span></li>";
-  if (pageNumber < kPagesPerBoard) {
+  if (pageNumber < LastPage(settings.records, SiteKey::D3, slot)) {
     pager += "<li><a href='" + base + std::to_string(pageNumber + 1) + "'>下一页</a></li>";
   }
   page.Line(pager + "</ul></div>")
@@ -93,27 +93,30 @@ std::string ListingPage(const SiteSettings& settings, int slot, int pageNumber) 
 }  // namespace
 
 void MountDealD3(httplib::Server& server, const SiteSettings& settings) {
-  server.Get("/", [settings](const httplib::Request& request, httplib::Response& response) {
-    if (request.has_param("post")) {
-      const auto place = PlaceOfPost(IdNumber(request.get_param_value("post")));
-      if (!place || place->slot >= static_cast<int>(std::size(kSections))) {
-        return SendNotFound(response, kUtf8Page);
-      }
-      const PostRecord post = MakePost(settings.records, SiteKey::D3, *place);
-      const std::string root = SiteRoot(request, settings.tls, settings.configuredHost);
-      return SendPage(response, PostPageHtml(post, {kSiteName, kUtf8Page, kLf, root + "/"}),
-                      kUtf8Page);
-    }
-    const std::string key = request.has_param("cat") ? request.get_param_value("cat") : "hdzq";
-    int slot = -1;
-    for (int i = 0; i < static_cast<int>(std::size(kSections)); ++i) {
-      if (key == kSections[i].key) slot = i;
-    }
-    const std::string pageText = request.get_param_value("page");
-    const int pageNumber = pageText.empty() ? 1 : PageNumber(pageText);
-    if (slot < 0 || pageNumber == 0) return SendNotFound(response, kUtf8Page);
-    SendPage(response, ListingPage(settings, slot, pageNumber), kUtf8Page);
-  });
+  server.Get(
+      "/", [mounted = settings](const httplib::Request& request, httplib::Response& response) {
+        const SiteSettings settings = AtRequestTime(mounted);
+
+        if (request.has_param("post")) {
+          const auto place = PlaceOfPost(IdNumber(request.get_param_value("post")));
+          if (!place || place->slot >= static_cast<int>(std::size(kSections))) {
+            return SendNotFound(response, kUtf8Page);
+          }
+          const PostRecord post = MakePost(settings.records, SiteKey::D3, *place);
+          const std::string root = SiteRoot(request, settings.tls, settings.configuredHost);
+          return SendPage(response, PostPageHtml(post, {kSiteName, kUtf8Page, kLf, root + "/"}),
+                          kUtf8Page);
+        }
+        const std::string key = request.has_param("cat") ? request.get_param_value("cat") : "hdzq";
+        int slot = -1;
+        for (int i = 0; i < static_cast<int>(std::size(kSections)); ++i) {
+          if (key == kSections[i].key) slot = i;
+        }
+        const std::string pageText = request.get_param_value("page");
+        const int pageNumber = pageText.empty() ? 1 : PageNumber(pageText);
+        if (slot < 0 || pageNumber == 0) return SendNotFound(response, kUtf8Page);
+        SendPage(response, ListingPage(settings, slot, pageNumber), kUtf8Page);
+      });
 }
 
 }  // namespace jixia::demo

@@ -79,7 +79,7 @@ std::string ListingPage(const SiteSettings& settings, int slot, int pageNumber) 
   if (pageNumber > 1)
     pager += "<a href=\"" + base + std::to_string(pageNumber - 1) + "\">上一页</a> ";
   pager += "<b>" + std::to_string(pageNumber) + "</b>";
-  if (pageNumber < kPagesPerBoard) {
+  if (pageNumber < LastPage(settings.records, SiteKey::D4, slot)) {
     pager += " <a href=\"" + base + std::to_string(pageNumber + 1) + "\">下一页</a>";
   }
   page.Line(pager + "</div>")
@@ -93,18 +93,24 @@ std::string ListingPage(const SiteSettings& settings, int slot, int pageNumber) 
 }  // namespace
 
 void MountDealD4(httplib::Server& server, const SiteSettings& settings) {
-  server.Get("/i_wz.asp", [settings](const httplib::Request& request, httplib::Response& response) {
-    const int id = IdNumber(request.get_param_value("id"));
-    int slot = -1;
-    for (int i = 0; i < static_cast<int>(std::size(kBoards)); ++i) {
-      if (kBoards[i].id == id) slot = i;
-    }
-    const std::string pageText = request.get_param_value("PageIndex");
-    const int pageNumber = pageText.empty() ? 1 : PageNumber(pageText);
-    if (slot < 0 || pageNumber == 0) return SendNotFound(response, kUpperGb2312Page);
-    SendPage(response, ListingPage(settings, slot, pageNumber), kUpperGb2312Page);
-  });
-  server.Get("/show.asp", [settings](const httplib::Request& request, httplib::Response& response) {
+  server.Get("/i_wz.asp",
+             [mounted = settings](const httplib::Request& request, httplib::Response& response) {
+               const SiteSettings settings = AtRequestTime(mounted);
+
+               const int id = IdNumber(request.get_param_value("id"));
+               int slot = -1;
+               for (int i = 0; i < static_cast<int>(std::size(kBoards)); ++i) {
+                 if (kBoards[i].id == id) slot = i;
+               }
+               const std::string pageText = request.get_param_value("PageIndex");
+               const int pageNumber = pageText.empty() ? 1 : PageNumber(pageText);
+               if (slot < 0 || pageNumber == 0) return SendNotFound(response, kUpperGb2312Page);
+               SendPage(response, ListingPage(settings, slot, pageNumber), kUpperGb2312Page);
+             });
+  server.Get("/show.asp", [mounted = settings](const httplib::Request& request,
+                                               httplib::Response& response) {
+    const SiteSettings settings = AtRequestTime(mounted);
+
     const auto place = PlaceOfPost(IdNumber(request.get_param_value("id")));
     if (!place || place->slot >= static_cast<int>(std::size(kBoards))) {
       return SendNotFound(response, kUpperGb2312Page);

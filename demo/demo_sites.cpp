@@ -41,7 +41,8 @@ const std::vector<DemoService>& DemoServices() {
 
 bool DemoSites::Start(const DemoOptions& options, std::string* error) {
   Stop();
-  RecordSettings records{options.seed, options.now ? options.now : std::time(nullptr)};
+  const RecordSettings records{options.seed, options.now ? options.now : std::time(nullptr),
+                               options.now != 0};
   account_ = std::make_unique<AccountService>(options.codes ? options.codes
                                                             : AccountService::RandomCodes());
   auto logMutex = std::make_shared<std::mutex>();

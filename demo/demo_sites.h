@@ -35,7 +35,7 @@ struct DemoOptions {
   std::string certFile;
   std::string keyFile;
   bool log = false;                    // one line per request on stderr
-  std::time_t now = 0;                 // 0: the time of Start
+  std::time_t now = 0;                 // pinned clock (seconds since 1970); 0: the real clock
   std::function<std::string()> codes;  // verification codes; empty: random
 };
 

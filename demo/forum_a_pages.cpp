@@ -206,7 +206,7 @@ std::string ListingPage(const SiteSettings& settings, int slot, int pageNumber,
                   {{"fid", fid}, {"p", std::to_string(pageNumber - 1)}});
   }
   pager += "<strong>" + std::to_string(pageNumber) + "</strong>";
-  if (pageNumber < kPagesPerBoard) {
+  if (pageNumber < LastPage(settings.records, SiteKey::ForumA, slot)) {
     pager += Fill("<a href=\"/forum-{fid}-{p}.html\" class=\"nxt\">下一页</a>",
                   {{"fid", fid}, {"p", std::to_string(pageNumber + 1)}});
   }
@@ -232,7 +232,9 @@ void SendPost(httplib::Response& response, const SiteSettings& settings, int id,
 
 void MountForumA(httplib::Server& server, const SiteSettings& settings) {
   server.Get(R"(/forum-(\d+)-(\d+)\.html)",
-             [settings](const httplib::Request& request, httplib::Response& response) {
+             [mounted = settings](const httplib::Request& request, httplib::Response& response) {
+               const SiteSettings settings = AtRequestTime(mounted);
+
                const int slot = SlotOfFid(IdNumber(request.matches[1].str()));
                const int pageNumber = PageNumber(request.matches[2].str());
                if (slot < 0 || pageNumber == 0) return SendNotFound(response, kGbkPage);
@@ -240,14 +242,18 @@ void MountForumA(httplib::Server& server, const SiteSettings& settings) {
                SendPage(response, ListingPage(settings, slot, pageNumber, root), kGbkPage);
              });
   server.Get(R"(/thread-(\d+)-\d+-\d+\.html)",
-             [settings](const httplib::Request& request, httplib::Response& response) {
+             [mounted = settings](const httplib::Request& request, httplib::Response& response) {
+               const SiteSettings settings = AtRequestTime(mounted);
+
                SendPost(response, settings, IdNumber(request.matches[1].str()),
                         SiteRoot(request, settings.tls, settings.configuredHost));
              });
   // Thread addresses of board 98 (mod=viewthread) and last-post links
   // (mod=redirect) of the other boards.
   server.Get("/forum.php",
-             [settings](const httplib::Request& request, httplib::Response& response) {
+             [mounted = settings](const httplib::Request& request, httplib::Response& response) {
+               const SiteSettings settings = AtRequestTime(mounted);
+
                const std::string mod = request.get_param_value("mod");
                if (mod != "viewthread" && mod != "redirect")
                  return SendNotFound(response, kGbkPage);

@@ -234,7 +234,7 @@ std::string ListingPage(const SiteSettings& settings, int slot, int pageNumber,
     pager += "<a href=\"" + PageAddress(board, pageNumber - 1) + "\" class=\"prev\">上一页</a>";
   }
   pager += "<strong>" + std::to_string(pageNumber) + "</strong>";
-  if (pageNumber < kPagesPerBoard) {
+  if (pageNumber < LastPage(settings.records, SiteKey::ForumB, slot)) {
     pager += "<a href=\"" + PageAddress(board, pageNumber + 1) + "\" class=\"nxt\">下一页</a>";
   }
   page.Line(pager + "</div>")
@@ -300,7 +300,9 @@ void SendPost(httplib::Response& response, const SiteSettings& settings, int id,
 
 void MountForumB(httplib::Server& server, const SiteSettings& settings) {
   server.Get(R"(/forum-(\d+)-(\d+)\.html)",
-             [settings](const httplib::Request& request, httplib::Response& response) {
+             [mounted = settings](const httplib::Request& request, httplib::Response& response) {
+               const SiteSettings settings = AtRequestTime(mounted);
+
                const int slot = SlotOf(IdNumber(request.matches[1].str()), false);
                const int pageNumber = PageNumber(request.matches[2].str());
                if (slot < 0 || pageNumber == 0) return SendNotFound(response, kGbkPage);
@@ -308,29 +310,33 @@ void MountForumB(httplib::Server& server, const SiteSettings& settings) {
                SendPage(response, ListingPage(settings, slot, pageNumber, root), kGbkPage);
              });
   server.Get(R"(/thread-(\d+)-\d+-\d+\.html)",
-             [settings](const httplib::Request& request, httplib::Response& response) {
+             [mounted = settings](const httplib::Request& request, httplib::Response& response) {
+               const SiteSettings settings = AtRequestTime(mounted);
+
                SendPost(response, settings, IdNumber(request.matches[1].str()),
                         SiteRoot(request, settings.tls, settings.configuredHost));
              });
-  server.Get(
-      "/forum.php", [settings](const httplib::Request& request, httplib::Response& response) {
-        const std::string root = SiteRoot(request, settings.tls, settings.configuredHost);
-        const std::string mod = request.get_param_value("mod");
-        if (mod == "forumdisplay") {
-          const int slot = SlotOf(IdNumber(request.get_param_value("fid")), true);
-          const std::string pageText = request.get_param_value("page");
-          const int pageNumber = pageText.empty() ? 1 : PageNumber(pageText);
-          if (slot < 0 || pageNumber == 0) return SendNotFound(response, kGbkPage);
-          return SendPage(response, ListingPage(settings, slot, pageNumber, root), kGbkPage);
-        }
-        if (mod == "misc" && request.get_param_value("action") == "showdarkroom") {
-          return SendPage(response, PenaltyPage(settings, root), kGbkPage);
-        }
-        if (mod == "viewthread" || mod == "redirect") {
-          return SendPost(response, settings, IdNumber(request.get_param_value("tid")), root);
-        }
-        SendNotFound(response, kGbkPage);
-      });
+  server.Get("/forum.php", [mounted = settings](const httplib::Request& request,
+                                                httplib::Response& response) {
+    const SiteSettings settings = AtRequestTime(mounted);
+
+    const std::string root = SiteRoot(request, settings.tls, settings.configuredHost);
+    const std::string mod = request.get_param_value("mod");
+    if (mod == "forumdisplay") {
+      const int slot = SlotOf(IdNumber(request.get_param_value("fid")), true);
+      const std::string pageText = request.get_param_value("page");
+      const int pageNumber = pageText.empty() ? 1 : PageNumber(pageText);
+      if (slot < 0 || pageNumber == 0) return SendNotFound(response, kGbkPage);
+      return SendPage(response, ListingPage(settings, slot, pageNumber, root), kGbkPage);
+    }
+    if (mod == "misc" && request.get_param_value("action") == "showdarkroom") {
+      return SendPage(response, PenaltyPage(settings, root), kGbkPage);
+    }
+    if (mod == "viewthread" || mod == "redirect") {
+      return SendPost(response, settings, IdNumber(request.get_param_value("tid")), root);
+    }
+    SendNotFound(response, kGbkPage);
+  });
 }
 
 }  // namespace jixia::demo

@@ -47,6 +47,10 @@ int Run(int argc, char** argv) {
                  "number takes its update path)")
       ->default_str("552");
   app.add_option("--seed", options.seed, "seed of the generated posts")->default_str("1");
+  app.add_option("--clock", options.now,
+                 "pin the replica's time to SECONDS since 1970 (UTC); default: the real clock, "
+                 "so that new posts keep arriving")
+      ->check(CLI::Range(std::time_t{1}, std::time_t{4102444800}));
   app.add_option("--cert", options.certFile, "server certificate (PEM) of the HTTPS services")
       ->default_str(kDemoCertFile);
   app.add_option("--key", options.keyFile, "private key (PEM) of that certificate")

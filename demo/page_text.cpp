@@ -1,5 +1,7 @@
 #include "demo/page_text.h"
 
+#include <algorithm>
+
 #include "demo/gbk.h"
 #include "demo/post_records.h"
 
@@ -95,7 +97,7 @@ int IdNumber(std::string_view text) {
 int PageNumber(std::string_view text) {
   if (text.size() > 1 && text[0] == '0') return 0;
   const int page = IdNumber(text);
-  return page <= kPagesPerBoard ? page : 0;
+  return std::min(page, kMostPages);
 }
 
 void SendNotFound(httplib::Response& response, PageCharset charset) {

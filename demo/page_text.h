@@ -62,7 +62,9 @@ void SendPage(httplib::Response& response, const std::string& utf8, PageCharset 
 // when the request has none.
 std::string SiteRoot(const httplib::Request& request, bool tls, std::string_view fallbackHost);
 
-// A page number from 1 to kPagesPerBoard spelled in decimal, or 0.
+// A page number spelled in decimal (at most nine digits, no leading zero),
+// pages past kMostPages read as kMostPages (no board has more); 0 for any
+// other text. Pages past a board's last list its last page.
 int PageNumber(std::string_view text);
 
 // A positive decimal id, or 0.

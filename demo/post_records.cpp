@@ -10,8 +10,15 @@
 namespace jixia::demo {
 namespace {
 
-// Ids: slot s holds 100000 * (s + 1) + 0 .. 19999, newest (position 0) highest.
-constexpr int kIdsPerSlot = 100000;
+// Ids: slot s holds kIdsPerSlot * (s + 1) + 0 .. 19999 for the fixed
+// positions (the pinned threads; newest, position 0, highest), then
+// kPositionsPerBoard + serial for the posts that arrive over time.
+constexpr int kIdsPerSlot = 10000000;
+// Serial of the newest post at kSerialEpoch (2024-01-01 00:00 UTC); more than
+// any board lists, so serials stay positive for earlier clocks too.
+constexpr int kFirstSerial = 5000;
+constexpr std::time_t kSerialEpoch = 1704067200;
+constexpr std::time_t kChinaOffset = 8 * 3600;
 
 struct Vocabulary {
   std::span<const char* const> prefixes;
@@ -123,31 +130,74 @@ std::string Nickname(SeededRandom& random) {
   return random.Pick(kNames) + std::string(random.Pick(kNameSuffixes));
 }
 
-std::string Format(const char* format, std::time_t when) {
+// The boards write China Standard Time whatever the machine's zone.
+std::tm ChinaTime(std::time_t when) {
+  const std::time_t shifted = when + kChinaOffset;
   std::tm parts{};
-  localtime_r(&when, &parts);
+  gmtime_r(&shifted, &parts);
+  return parts;
+}
+
+std::string Format(const char* format, std::time_t when) {
+  const std::tm parts = ChinaTime(when);
   char text[64];
   std::strftime(text, sizeof text, format, &parts);
   return text;
 }
 
 std::string Unpadded(std::time_t when) {
-  std::tm parts{};
-  localtime_r(&when, &parts);
+  const std::tm parts = ChinaTime(when);
   char text[32];
   std::snprintf(text, sizeof text, "%d-%d-%d", parts.tm_year + 1900, parts.tm_mon + 1,
                 parts.tm_mday);
   return text;
 }
 
+// Seconds between two new posts of a board: three to eight minutes.
+std::time_t PostInterval(const RecordSettings& settings, SiteKey site, int slot) {
+  SeededRandom random = SeededRandom::For(
+      settings.seed, {static_cast<uint64_t>(site), static_cast<uint64_t>(slot), 11});
+  return random.Between(3 * 60, 8 * 60);
+}
+
+// Serial of the newest post a board lists at settings.now.
+int NewestSerial(const RecordSettings& settings, SiteKey site, int slot) {
+  const std::time_t interval = PostInterval(settings, site, slot);
+  const std::time_t since = std::max<std::time_t>(settings.now - kSerialEpoch, 0);
+  return kFirstSerial + static_cast<int>(std::min<std::time_t>(
+                            since / interval, kIdsPerSlot - kPositionsPerBoard - kFirstSerial - 1));
+}
+
+// Serial of the post at a listing position at settings.now.
+int SerialAt(const RecordSettings& settings, SiteKey site, int slot, int position) {
+  const int page = std::min(position / kMaxPostsPerPage + 1, LastPage(settings, site, slot));
+  int shown = position % kMaxPostsPerPage;
+  for (int earlier = 1; earlier < page; ++earlier) {
+    shown += PostsOnPage(settings, site, slot, earlier);
+  }
+  return std::max(NewestSerial(settings, site, slot) - shown, 0);
+}
+
 }  // namespace
 
+RecordSettings AtRequestTime(const RecordSettings& settings) {
+  RecordSettings current = settings;
+  if (!current.clockPinned) current.now = std::time(nullptr);
+  return current;
+}
+
+int LastPage(const RecordSettings& settings, SiteKey site, int slot) {
+  SeededRandom random = SeededRandom::For(
+      settings.seed, {static_cast<uint64_t>(site), static_cast<uint64_t>(slot), 13});
+  return random.Between(kFewestPages, kMostPages);
+}
+
 int PostsOnPage(const RecordSettings& settings, SiteKey site, int slot, int page) {
+  page = std::min(page, LastPage(settings, site, slot));
   SeededRandom random = SeededRandom::For(
       settings.seed,
       {static_cast<uint64_t>(site), static_cast<uint64_t>(slot), 7, static_cast<uint64_t>(page)});
-  const int count = random.Between(15, kMaxPostsPerPage);
-  return page == kPagesPerBoard ? std::min(count, kMaxPostsPerPage - kPinnedPerBoard) : count;
+  return random.Between(15, kMaxPostsPerPage);
 }
 
 int PostId(int slot, int page, int index) {
@@ -158,18 +208,27 @@ int PostId(int slot, int page, int index) {
 std::optional<PostPlace> PlaceOfPost(int id) {
   if (id < kIdsPerSlot) return std::nullopt;
   const int rest = id % kIdsPerSlot;
-  if (rest >= kPositionsPerBoard) return std::nullopt;
+  if (rest >= kPositionsPerBoard)
+    return PostPlace{id / kIdsPerSlot - 1, -1 - (rest - kPositionsPerBoard)};
   return PostPlace{id / kIdsPerSlot - 1, kPositionsPerBoard - 1 - rest};
 }
 
 PostRecord MakePost(const RecordSettings& settings, SiteKey site, PostPlace place) {
+  // Listing positions name the post shown there now; pinned and other fixed
+  // positions keep their own post.
+  const bool listed = place.position >= 0 && place.position < kMostPages * kMaxPostsPerPage;
+  const int serial = place.position < 0 ? -1 - place.position
+                     : listed           ? SerialAt(settings, site, place.slot, place.position)
+                                        : -1;
   SeededRandom random = SeededRandom::For(
-      settings.seed, {static_cast<uint64_t>(site), static_cast<uint64_t>(place.slot), 3,
-                      static_cast<uint64_t>(place.position)});
+      settings.seed,
+      {static_cast<uint64_t>(site), static_cast<uint64_t>(place.slot), serial < 0 ? 3u : 5u,
+       static_cast<uint64_t>(serial < 0 ? place.position : serial)});
   const Vocabulary words = VocabularyOf(site);
   PostRecord post;
-  post.id =
-      PostId(place.slot, place.position / kMaxPostsPerPage + 1, place.position % kMaxPostsPerPage);
+  post.id = serial < 0 ? PostId(place.slot, place.position / kMaxPostsPerPage + 1,
+                                place.position % kMaxPostsPerPage)
+                       : kIdsPerSlot * (place.slot + 1) + kPositionsPerBoard + serial;
   post.title =
       Word(random, words.prefixes) + Word(random, words.subjects) + Word(random, words.suffixes);
   post.position = place.position;
@@ -183,10 +242,17 @@ PostRecord MakePost(const RecordSettings& settings, SiteKey site, PostPlace plac
   post.staffAuthor = random.Chance(8);
   post.staffRank = random.Pick(kStaffRanks);
   post.vipAuthor = !post.staffAuthor && random.Chance(20);
-  // About three hours between posts, newest first.
-  const std::time_t age =
-      static_cast<std::time_t>(place.position) * 3 * 3600 + random.Between(60, 2 * 3600);
-  post.posted = settings.now - age;
+  if (serial < 0) {
+    // Fixed posts: about three hours apart, newest first.
+    post.posted = settings.now - static_cast<std::time_t>(place.position) * 3 * 3600 -
+                  random.Between(60, 2 * 3600);
+  } else {
+    // Posted when its serial came up, a little before.
+    const std::time_t interval = PostInterval(settings, site, place.slot);
+    post.posted = kSerialEpoch + static_cast<std::time_t>(serial - kFirstSerial) * interval -
+                  random.Between(0, static_cast<int>(interval / 2));
+  }
+  const std::time_t age = std::max<std::time_t>(settings.now - post.posted, 0);
   post.lastReply = post.posted + static_cast<std::time_t>(random.Between(0, 100) * age / 100);
   post.lastReplier = Nickname(random);
   post.replies = random.Between(0, 180);

@@ -17,7 +17,12 @@ namespace jixia::demo {
 // Which vocabulary a site's titles come from.
 enum class SiteKey { ForumA, ForumB, SiteC, D1, D2, D3, D4 };
 
+// Listing positions: (page - 1) * kMaxPostsPerPage + index. A board has
+// between kFewestPages and kMostPages pages (LastPage); a page past its last
+// lists the last page again, as forum software does.
 inline constexpr int kPagesPerBoard = 500;
+inline constexpr int kFewestPages = 30;
+inline constexpr int kMostPages = 80;
 inline constexpr int kMaxPostsPerPage = 40;
 inline constexpr int kPositionsPerBoard = kPagesPerBoard * kMaxPostsPerPage;
 // The last positions of a board hold its pinned threads, never listed as
@@ -59,20 +64,30 @@ std::string LinkAmpersand(const PostRecord& post);
 // Settings every generated page shares.
 struct RecordSettings {
   uint64_t seed = 1;
-  std::time_t now = 0;  // newest posts are a little older than this
+  std::time_t now = 0;       // the time of the request being answered
+  bool clockPinned = false;  // now stays as set instead of following the clock
 };
 
-// Posts on `page` of board `slot` (15 to 40; fewer on the last page, so that
-// the pinned positions stay free).
+// `settings` at the time of a request: now is the current time unless pinned.
+RecordSettings AtRequestTime(const RecordSettings& settings);
+
+// The last page of board `slot` (kFewestPages to kMostPages, fixed by the seed).
+int LastPage(const RecordSettings& settings, SiteKey site, int slot);
+
+// Posts on `page` of board `slot` (15 to 40); a page past the last counts as
+// the last.
 int PostsOnPage(const RecordSettings& settings, SiteKey site, int slot, int page);
 
 // The id of post `index` (0-based) of `page` of board `slot`; newest first.
 int PostId(int slot, int page, int index);
 
 // Board slot and position of a post id; none for an id no board lists.
+// Boards live: a new post reaches the top of each board every few minutes (an
+// interval fixed by the seed), so the post at a listing position changes with
+// the clock. Each post keeps its own serial number, id and posting time.
 struct PostPlace {
   int slot;
-  int position;  // (page - 1) * kMaxPostsPerPage + index
+  int position;  // (page - 1) * kMaxPostsPerPage + index; -1 - serial for a post by serial
 };
 std::optional<PostPlace> PlaceOfPost(int id);
 

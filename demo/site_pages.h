@@ -16,6 +16,14 @@ struct SiteSettings {
   bool tls = false;            // the site is reached over HTTPS
 };
 
+// `settings` as of the request being answered (the replica's clock moves
+// unless pinned).
+inline SiteSettings AtRequestTime(const SiteSettings& settings) {
+  SiteSettings current = settings;
+  current.records = AtRequestTime(settings.records);
+  return current;
+}
+
 void MountForumA(httplib::Server& server, const SiteSettings& settings);
 void MountForumB(httplib::Server& server, const SiteSettings& settings);
 void MountSiteC(httplib::Server& server, const SiteSettings& settings);

@@ -5,16 +5,16 @@
 
 #include "apps/jixia-fetch/stop_signal.h"
 #include "design/main_window_design.h"
-#include "listing/shown_cell.h"
 #include "listing/plain_ui.h"
 #include "listing/post_addresses.h"
 #include "listing/post_time.h"
+#include "listing/shown_cell.h"
 #include "text/codepage.h"
 
 namespace jixia::fetch_tool {
 namespace {
 
-// Every cell, address and status reaches the outputs through this conversion.
+// Captions, addresses (their references already decoded) and statuses as UTF-8.
 std::string CellText(const Text& gbk) {
   return GbkToUtf8(gbk);
 }
@@ -22,16 +22,9 @@ std::string CellText(const Text& gbk) {
 }  // namespace
 
 BoardResult FetchBoard(const ListingSource& source, const BoardFetchSettings& settings) {
-  PlainReportList list;
-  PlainProgressBar bar;
-  PlainCaption caption;
-  const Text pageText = Utf8ToGbk(settings.pages);
-  ListingBindings bindings;
-  bindings.list = &list;
-  bindings.pageCountText = [&pageText] { return pageText; };
-  bindings.progressBar = &bar;
-  bindings.caption = &caption;
-  bindings.fetch = settings.fetch;
+  PlainBoard board;
+  board.pageCount = Utf8ToGbk(settings.pages);
+  ListingBindings bindings = board.Bind(settings.fetch);
   bindings.everyPage = settings.everyPage;
   bindings.beforePage = [&settings](int page) {
     if (page > 1 && settings.delayMs > 0) return PauseUnlessStopped(settings.delayMs);
@@ -54,6 +47,7 @@ BoardResult FetchBoard(const ListingSource& source, const BoardFetchSettings& se
   const std::vector<ListColumn> columns = BoardColumns(source.listView);
   for (const ListColumn& column : columns) rows.columns.push_back(CellText(column.caption));
   const std::optional<int> timeColumn = PostTimeColumn(columns);
+  const PlainReportList& list = board.list;
   const std::vector<Text> addresses = RowAddresses(source, list);
   for (int r = 0; r < list.RowCount(); ++r) {
     std::vector<std::string>& cells = rows.rows.emplace_back();

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <cctype>
 #include <chrono>
 #include <future>
 #include <iostream>
@@ -52,12 +53,17 @@ class BoardCache {
     if (fetchHere) {
       BoardFetchSettings settings = fetch_;
       settings.pages = std::to_string(pages);
-      auto fetched = std::make_shared<const BoardResult>(FetchBoard(source, settings));
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        last_[&source] = HealthLine(HealthOf(*fetched));
+      try {
+        auto fetched = std::make_shared<const BoardResult>(FetchBoard(source, settings));
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          last_[&source] = HealthLine(HealthOf(*fetched));
+        }
+        promise.set_value(fetched);
+      } catch (...) {
+        // The requests waiting for this fetch fail with it instead of waiting forever.
+        promise.set_exception(std::current_exception());
       }
-      promise.set_value(fetched);
     }
     return result.get();
   }

@@ -151,16 +151,33 @@ TEST_F(FeedTool, HostileCellsStillGiveAWellFormedFeed) {
   EXPECT_EQ(feed["entries"][0]["link"], "https://x.test/1?a=1&b=2");
 }
 
-TEST_F(FeedTool, AllBoardsWithOneSiteDownPrintsTheRestInWindowOrder) {
-  const ToolRun run = RunTool(Args({"--all", "--format", "jsonl"}, {{"forum-b", ClosedHost()}}));
+TEST_F(FeedTool, AllBoardsWithOneSiteDownPrintsTheRestInWindowOrderEachPostOnce) {
+  // D2 lists its last requested page only; --all lists both, page 1 first,
+  // and its page 2 repeats the post of page 1.
+  ScriptedSite d2(true, [](int, const httplib::Request& request, httplib::Response& reply) {
+    const bool second = request.path.find("_2.html") != std::string::npos;
+    reply.set_content(D2Page(second ? D2Item(20, "p2") + D2Item(10, "p1") : D2Item(10, "p1")),
+                      "text/html");
+  });
+  const ToolRun run = RunTool(Args({"--all", "--pages", "2", "--format", "jsonl"},
+                                   {{"forum-b", ClosedHost()}, {"d2", d2.Host()}}));
   EXPECT_EQ(run.status, 1);
   std::vector<std::pair<std::string, std::string>> seen;
+  std::map<std::pair<std::string, std::string>, std::vector<std::string>> urls;
   for (const std::string& line : Lines(run.out)) {
     const nlohmann::json row = nlohmann::json::parse(line);
     const std::pair<std::string, std::string> board{row["site"], row["board"]};
     if (seen.empty() || seen.back() != board) seen.push_back(board);
-    EXPECT_TRUE(row.contains("url"));
+    ASSERT_TRUE(row.contains("url"));
+    urls[board].push_back(row["url"]);
   }
+  for (const auto& [board, addresses] : urls) {
+    SCOPED_TRACE(board.first + " " + board.second);
+    if (board.second == "登录功能+小黑屋") continue;  // no addresses
+    EXPECT_EQ(std::set<std::string>(addresses.begin(), addresses.end()).size(), addresses.size());
+  }
+  const std::pair<std::string, std::string> d2Board{"活动网线报", "话费活动"};
+  EXPECT_EQ(urls[d2Board], (std::vector<std::string>{"https://x.test/10", "https://x.test/20"}));
   std::vector<std::pair<std::string, std::string>> expected;
   int failedBoards = 0;
   for (const auto& board : Boards()) {
