@@ -67,6 +67,9 @@ bool DemoSites::Start(const DemoOptions& options, std::string* error) {
       server = std::make_unique<httplib::Server>();
     }
     server->set_tcp_nodelay(true);
+    // As many requests on a kept connection as a common web server allows
+    // (the library's own default closes it after five).
+    server->set_keep_alive_max_count(100);
     server->new_task_queue = [] { return new httplib::ThreadPool(kThreadsPerServer); };
     if (options.log) {
       const std::string key = service.key;

@@ -131,6 +131,9 @@ TEST_F(ConnectionScopeTest, TrustHoldsOnEveryRequest) {
       {"still refused", "", false},
       {"test CA added again", test::kTestCaFile, true},
       {"an extra CA file that cannot be read", "/nonexistent/ca.pem", false},
+      // As libcurl's own store does: a trusted certificate anchors a chain
+      // even when it is not a root.
+      {"the server's own certificate as the extra CA", test::kTestCertFile, true},
   };
   for (bool scoped : {false, true}) {
     RawHttpServer server(RawHttpServer::Mode::kTls);
