@@ -118,14 +118,19 @@ void MainWindow::OpenFind() {
   if (list == nullptr) return;
   if (findList_ != list) CloseFind();
   findList_ = list;
-  QWidget* panel = centralWidget();
-  const QPoint foot = list->mapTo(panel, QPoint(list->width(), list->height()));
-  findBar_->move(foot - QPoint(findBar_->width() + 2, findBar_->height() + 2));
+  PlaceFindBar();
   findBar_->show();
   findBar_->raise();
   findField_->setFocus();
   findField_->selectAll();
   ApplyFind();
+}
+
+void MainWindow::PlaceFindBar() {
+  if (findList_ == nullptr) return;
+  const QPoint foot =
+      findList_->mapTo(centralWidget(), QPoint(findList_->width(), findList_->height()));
+  findBar_->move(foot - QPoint(findBar_->width() + 2, findBar_->height() + 2));
 }
 
 void MainWindow::CloseFind() {

@@ -250,6 +250,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     }
   }
   for (ReportListView* list : lists_) list->SetLastColumnExtra(dx);
+  PlaceFindBar();
 }
 
 void MainWindow::BindSources() {

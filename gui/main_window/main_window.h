@@ -95,6 +95,8 @@ class MainWindow : public QMainWindow, public Caption {
   ReportListView* CurrentList() const;
   BoundSource* BoundOf(const ReportListView* list) const;
   void OpenFind();
+  // Over the foot of the list the find applies to.
+  void PlaceFindBar();
   void CloseFind();
   void ApplyFind();
   void EscapePressed();

@@ -183,9 +183,11 @@ bool ReportListView::viewportEvent(QEvent* event) {
   const auto* help = static_cast<QHelpEvent*>(event);
   const QModelIndex index = indexAt(help->pos());
   const QString text = index.data().toString();
+  const QVariant rowFont = index.data(Qt::FontRole);
+  const QFontMetrics metrics(rowFont.isValid() ? rowFont.value<QFont>() : font());
   const int room =
       visualRect(index).width() - 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 4;
-  if (index.isValid() && fontMetrics().horizontalAdvance(text) > room) {
+  if (index.isValid() && metrics.horizontalAdvance(text) > room) {
     QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
   } else {
     QToolTip::hideText();
