@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <algorithm>
 
 #include "gui/main_window/main_window.h"
 #include "gui/toolkit/report_list_view.h"
@@ -128,9 +129,11 @@ void MainWindow::OpenFind() {
 
 void MainWindow::PlaceFindBar() {
   if (findList_ == nullptr) return;
+  // Lists may reach past the window's right edge: the bar stays inside it.
   const QPoint foot =
       findList_->mapTo(centralWidget(), QPoint(findList_->width(), findList_->height()));
-  findBar_->move(foot - QPoint(findBar_->width() + 2, findBar_->height() + 2));
+  const int right = std::min(foot.x(), centralWidget()->width());
+  findBar_->move(right - findBar_->width() - 2, foot.y() - findBar_->height() - 2);
 }
 
 void MainWindow::CloseFind() {

@@ -433,7 +433,13 @@ TEST(ListToolsPlaces, StatusLabelsAndTheClosedFindBarCoverNoControlOfTheDesign) 
     EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
   }
   EXPECT_EQ(statuses, 31);
-  EXPECT_FALSE(Find<QWidget>(&window, "find bar")->isVisible());
+  auto* bar = Find<QWidget>(&window, "find bar");
+  EXPECT_FALSE(bar->isVisible());
+  // Open over the first board, whose list reaches past the window's edge.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keySequence(window.windowHandle(), QKeySequence::Find);
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_TRUE(window.centralWidget()->rect().contains(bar->geometry()));
 }
 
 TEST(ListToolsProgress, BoardShowsThePageItFetchesOutOfHowMany) {
