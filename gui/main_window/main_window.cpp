@@ -22,10 +22,12 @@
 #include "gui/toolkit/toolkit.h"
 #include "gui/toolkit/transparent_label.h"
 #include "jixia/config.h"
+#include "listing/post_addresses.h"
 #include "listing/shown_cell.h"
 #include "net/event_hook.h"
 #include "resources/pictures.h"
 #include "text/codepage.h"
+#include "text/search.h"
 
 namespace jixia {
 namespace {
@@ -71,7 +73,8 @@ MainWindow::MainWindow(std::vector<ListingSource> sources, MainWindowServices se
       sources_(std::move(sources)),
       opener_(services.opener != nullptr ? services.opener : &browser_),
       messages_(services.messages != nullptr ? services.messages : &messageBoxes_),
-      fetch_(std::move(services.fetch)) {
+      fetch_(std::move(services.fetch)),
+      chooseExportPath_(std::move(services.chooseExportPath)) {
   setWindowTitle(Ui(kMainCaption));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -93,11 +96,13 @@ MainWindow::MainWindow(std::vector<ListingSource> sources, MainWindowServices se
   setCentralWidget(panel);
   BuildSidePanel(panel);
   BuildTabs(panel);
+  BuildListTools(panel);
   BindSources();
 
-  // A window shortcut, so Esc closes the window whichever control has the focus.
+  // A window shortcut, so Esc closes the window whichever control has the
+  // focus (an open find field first).
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
+  connect(escape, &QShortcut::activated, this, &MainWindow::EscapePressed);
 
   for (const char* name : {"高级选择夹2", "高级选择夹3"}) {
     if (auto* tabs = findChild<TabControl*>(Ui(name))) tabs->setCurrentIndex(0);
@@ -132,6 +137,7 @@ void MainWindow::BuildSidePanel(QWidget* panel) {
 
 void MainWindow::BuildTabs(QWidget* panel) {
   auto* outer = new TabControl(panel);
+  siteTabs_ = outer;
   outer->setObjectName(Ui(kOuterTabName));
   Place(outer, kOuterTabPlace);
   AnchorControl(outer, Anchor::Grow);
@@ -155,6 +161,7 @@ void MainWindow::BuildTabs(QWidget* panel) {
     AnchorControl(tabs, Anchor::Grow);
     inner.push_back(tabs);
   }
+  boardTabs_ = inner;
 
   const QPixmap penaltyPicture = pictures::Load(pictures::kPenaltyDecoration);
   for (const BoardPage& board : BoardPages()) {
@@ -173,15 +180,28 @@ void MainWindow::BuildTabs(QWidget* panel) {
       Place(box, *board.groupAt, kGroupBoxSize);
       group = box;
     }
+    BoardControls controls{list};
     auto* button = new QPushButton(Ui("获取"), group);
+    controls.button = button;
     button->setObjectName(Ui(board.button));
     Place(button, board.buttonPlace);
+    // The board's state beside its fetch row, in room the design leaves free.
+    controls.status = new QLabel(group);
+    controls.status->setObjectName(QStringLiteral("status ") + Ui(board.list));
     if (board.pageCountBox != nullptr) {
       AddCaptionLabel(group, "第", board.pageLabelAt, kPageLabelSize);
       auto* count = new QLineEdit(Ui("1"), group);
+      controls.pageCount = count;
       count->setObjectName(Ui(board.pageCountBox));
       Place(count, board.pageCountAt, kPageCountBoxSize);
       AddCaptionLabel(group, "页", board.pagesLabelAt, kPagesLabelSize);
+      const int x = board.pagesLabelAt.x + kPagesLabelSize.x + 4;
+      const int width = board.groupAt ? kGroupBoxSize.x - x - 4 : 96;
+      controls.status->setGeometry(x, board.pagesLabelAt.y, width, kPagesLabelSize.y);
+      setTabOrder(count, button);
+    } else {
+      const Rect& b = board.buttonPlace;
+      controls.status->setGeometry(b.x + b.width + 8, b.y + (b.height - 24) / 2, 96, 24);
     }
     if (board.progressBar != nullptr) {
       auto* bar = new ProgressBarWidget(page);
@@ -209,7 +229,7 @@ void MainWindow::BuildTabs(QWidget* panel) {
     for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (child != list && child->y() >= listBottom) AnchorControl(child, Anchor::FollowBottom);
     }
-    boards_.insert(Ui(board.list), BoardControls{list, button});
+    boards_.insert(Ui(board.list), controls);
   }
 }
 
@@ -230,6 +250,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     }
   }
   for (ReportListView* list : lists_) list->SetLastColumnExtra(dx);
+  PlaceFindBar();
 }
 
 void MainWindow::BindSources() {
@@ -255,13 +276,18 @@ void MainWindow::BindSources() {
     b.messages = messages_;
     b.opener = opener_;
     BoundSource* raw = bound.get();
-    raw->button = board->button;
-    b.fetch = [raw](const Text& url) { return raw->pages(url); };
+    raw->controls = *board;
+    b.fetch = [raw](const Text& url) { return raw->fetcher(url); };
     // A closed window ends every fetch still on the stack before its next page.
-    b.beforePage = [this, raw](int) { return !raw->stopRequested && !closedDuringFetch_; };
+    b.beforePage = [this, raw](int page) {
+      if (raw->stopRequested || closedDuringFetch_) return false;
+      raw->controls.status->setText(QStringLiteral("%1/%2").arg(page).arg(raw->pages));
+      return true;
+    };
     connect(board->button, &QPushButton::clicked, this, [this, raw] { FetchOrStop(*raw); });
     connect(board->list, &ReportListView::listDoubleClicked, this,
             [raw] { ListingOpen(*raw->source, raw->bindings); });
+    BindListTools(*raw);
     bound_.push_back(std::move(bound));
   }
 }
@@ -278,19 +304,23 @@ void MainWindow::FetchOrStop(BoundSource& bound) {
 
 void MainWindow::RunFetch(BoundSource& bound) {
   bound.fetching = true;
-  bound.pages = fetch_ ? fetch_ : WebRequestFetcher();
+  bound.fetcher = fetch_ ? fetch_ : WebRequestFetcher();
   bound.stopRequested = false;
-  bound.button->setText(Ui("停止"));
+  bound.pages = bound.source->pageCountBox.empty() || !bound.bindings.pageCountText
+                    ? 1
+                    : TextToInt(bound.bindings.pageCountText());
+  bound.controls.button->setText(Ui("停止"));
   ++runningFetches_;
   FetchReport report;
   {
     const ScopedEventHook hook([] { QCoreApplication::processEvents(); });
     report = ListingFetch(*bound.source, bound.bindings);
   }
-  bound.pages = nullptr;
+  bound.fetcher = nullptr;
   bound.fetching = false;
   bound.stopRequested = false;
-  bound.button->setText(Ui("获取"));
+  bound.controls.button->setText(Ui("获取"));
+  bound.controls.status->clear();
   --runningFetches_;
 
   if (closedDuringFetch_) {
@@ -299,7 +329,25 @@ void MainWindow::RunFetch(BoundSource& bound) {
     if (deleteAfterFetch_) deleteLater();
     return;
   }
+  MarkNewRows(bound);
+  if (findList_ == bound.controls.list) ApplyFind();
   ShowFailures(report);
+}
+
+void MainWindow::MarkNewRows(BoundSource& bound) {
+  ReportListView& list = *bound.controls.list;
+  const std::vector<Text> addresses = RowAddresses(*bound.source, list);
+  if (bound.previousAddresses) {
+    const std::vector<bool> marks = NewAddressMarks(*bound.previousAddresses, addresses);
+    int marked = 0;
+    for (size_t row = 0; row < marks.size(); ++row) {
+      list.SetRowMarked(static_cast<int>(row), marks[row]);
+      marked += marks[row] ? 1 : 0;
+    }
+    bound.controls.status->setText(Ui("新 ") + QString::number(marked));
+  }
+  bound.previousAddresses.emplace(addresses.begin(), addresses.end());
+  bound.previousAddresses->erase(Text());
 }
 
 void MainWindow::ShowFailures(const FetchReport& report) {

@@ -6,7 +6,10 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "gui/toolkit/desktop_opener.h"
@@ -15,6 +18,7 @@
 #include "listing/listing_source.h"
 #include "listing/listing_ui.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -22,6 +26,7 @@ namespace jixia {
 
 class ProgressBarWidget;
 class ReportListView;
+class TabControl;
 
 // What the window hands its work to. Null or empty members take the program's
 // own: the default browser, message boxes, WebRequest.
@@ -29,6 +34,9 @@ struct MainWindowServices {
   AddressOpener* opener = nullptr;
   MessageSink* messages = nullptr;
   PageFetcher fetch;
+  // Asks where to save an export, proposing `fileName`; the empty text
+  // cancels. Empty: a save dialog.
+  std::function<QString(const QString& fileName)> chooseExportPath;
 };
 
 class MainWindow : public QMainWindow, public Caption {
@@ -57,14 +65,19 @@ class MainWindow : public QMainWindow, public Caption {
   struct BoardControls {
     ReportListView* list = nullptr;
     QPushButton* button = nullptr;
+    QLineEdit* pageCount = nullptr;  // null on a single-page board
+    QLabel* status = nullptr;        // "3/20" while fetching, "新 5" after a fetch again
   };
   struct BoundSource {
     const ListingSource* source;
-    QPushButton* button;
+    BoardControls controls;
     ListingBindings bindings;
     bool fetching = false;
     bool stopRequested = false;  // the button was clicked while the fetch ran
-    PageFetcher pages;  // the running fetch's fetcher: one connection for its pages
+    PageFetcher fetcher;         // the running fetch's fetcher: one connection for its pages
+    int pages = 0;               // of the running fetch
+    // Addresses the board's previous fetch listed (none before the first).
+    std::optional<std::set<Text>> previousAddresses;
   };
 
   void BuildSidePanel(QWidget* panel);
@@ -74,6 +87,24 @@ class MainWindow : public QMainWindow, public Caption {
   void FetchOrStop(BoundSource& bound);
   void RunFetch(BoundSource& bound);
   void ShowFailures(const FetchReport& report);
+  // Marks the rows whose address the previous fetch did not list.
+  void MarkNewRows(BoundSource& bound);
+
+  // The list tools (list_tools.cpp): find, export, the row menu, keys.
+  void BuildListTools(QWidget* panel);
+  void BindListTools(BoundSource& bound);
+  ReportListView* CurrentList() const;
+  BoundSource* BoundOf(const ReportListView* list) const;
+  void OpenFind();
+  // Over the foot of the list the find applies to.
+  void PlaceFindBar();
+  void CloseFind();
+  void ApplyFind();
+  void EscapePressed();
+  void ExportCurrentList();
+  void ShowRowMenu(BoundSource& bound, const QPoint& at);
+  void StepBoard(int step);
+  void StepSite(int step);
   void ShowContactNotice();
 
   std::vector<ListingSource> sources_;
@@ -94,6 +125,13 @@ class MainWindow : public QMainWindow, public Caption {
   void AnchorControl(QWidget* widget, Anchor anchor);
   std::vector<AnchoredControl> anchored_;
   std::vector<ReportListView*> lists_;
+  TabControl* siteTabs_ = nullptr;
+  std::vector<TabControl*> boardTabs_;  // one per site
+  std::function<QString(const QString&)> chooseExportPath_;
+  QWidget* findBar_ = nullptr;
+  QLineEdit* findField_ = nullptr;
+  QLabel* findCount_ = nullptr;
+  ReportListView* findList_ = nullptr;
   int runningFetches_ = 0;
   bool closedDuringFetch_ = false;
   bool deleteAfterFetch_ = false;

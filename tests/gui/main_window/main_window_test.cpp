@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, NewWindowShowsFirstBoardsEmptyListsAndPageCountsOfOne) {
     ASSERT_FALSE(columns.empty());
     ASSERT_EQ(list->columnCount(), static_cast<int>(columns.size()));
     for (int c = 0; c < list->columnCount(); ++c) {
-      EXPECT_EQ(ToGbk(list->headerItem()->text(c)), columns[c].caption);
+      EXPECT_EQ(ToGbk(list->model()->headerData(c, Qt::Horizontal).toString()), columns[c].caption);
       EXPECT_EQ(list->header()->sectionSize(c), columns[c].width);
     }
     auto* button = window_.findChild<QPushButton*>(Numbered("按钮", n));

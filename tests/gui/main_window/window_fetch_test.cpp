@@ -105,7 +105,7 @@ TEST(WindowFetch, FillsTheListWithNumberedRowsFromALoopbackSite) {
 
   EXPECT_EQ(site.Paths(), (std::vector<std::string>{"/list-1.html", "/list-2.html"}));
   EXPECT_EQ(Rows(*list, 3), ExpectedRows(prefix, 2, 3));
-  EXPECT_EQ(list->topLevelItem(0)->text(1), U("标题 1-1"));
+  EXPECT_EQ(list->model()->index(0, 1).data().toString(), U("标题 1-1"));
   // Last row: three rows before it on page 2's third post: 3 + 3 + ... = 5 + 3.
   EXPECT_EQ(Find<ProgressBarWidget>(&window, "进度条2")->Position(), 5 + 3);
   EXPECT_TRUE(watcher.seen().empty());
@@ -161,7 +161,7 @@ TEST(WindowFetch, DoubleClickHandsTheOpenerTheSelectedRowsAddress) {
   // Through the window, as a person's double-click arrives: press, release,
   // second press as a double-click, release.
   const QPoint row =
-      list->viewport()->mapTo(&window, list->visualItemRect(list->topLevelItem(1)).center());
+      list->viewport()->mapTo(&window, list->visualRect(list->model()->index(1, 0)).center());
   QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, row);
   ASSERT_EQ(opener.addresses.size(), 1u);
   EXPECT_EQ(opener.addresses[0], "http://c.test/list-1.html#2");

@@ -36,7 +36,7 @@ TEST(Toolkit, GbkCrossesTheWidgetBoundaryThroughTheProgramConverter) {
 TEST(Toolkit, ReportListCellsReadBackTheirBytesAndRangesGiveEmptyText) {
   ReportListView list;
   list.SetColumns({{Utf8ToGbk("序号"), 40}, {Utf8ToGbk("标题"), 200}});
-  EXPECT_EQ(list.headerItem()->text(1), QString::fromUtf8("标题"));
+  EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("标题"));
   EXPECT_EQ(list.columnWidth(1), 200);
   EXPECT_EQ(list.SelectedRow(), -1);
   EXPECT_EQ(list.AppendRow(), 0);
@@ -52,7 +52,7 @@ TEST(Toolkit, ReportListCellsReadBackTheirBytesAndRangesGiveEmptyText) {
   EXPECT_EQ(list.Cell(-1, 0), "");
   EXPECT_EQ(list.Cell(0, 9), "");
   EXPECT_EQ(list.Cell(7, 1), "");
-  list.setCurrentItem(list.topLevelItem(1));
+  list.setCurrentIndex(list.model()->index(1, 0));
   EXPECT_EQ(list.SelectedRow(), 1);
   list.Clear();
   EXPECT_EQ(list.RowCount(), 0);
