@@ -8,22 +8,7 @@
 #include "net/internal/response_charset.h"
 #include "text/codepage.h"
 
-namespace {
-
-bool IsValidUtf8(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = s[i];
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + extra >= s.size()) return false;
-    for (int k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using jixia::fuzz::Check;
@@ -32,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string body = in.Rest();
 
   std::string utf8 = jixia::GbkToUtf8(body);
-  Check(IsValidUtf8(utf8), "GbkToUtf8 gave invalid UTF-8");
+  Check(jixia::fuzz::IsValidUtf8(utf8), "GbkToUtf8 gave invalid UTF-8");
   Check(jixia::GbkToUtf8(jixia::Utf8ToGbk(utf8)) == utf8,
         "a decoded character did not survive the trip back");
   jixia::Utf8ToGbk(body);

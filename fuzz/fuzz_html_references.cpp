@@ -13,19 +13,6 @@ namespace {
 
 using jixia::fuzz::Check;
 
-bool IsValidUtf8(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = s[i];
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + extra >= s.size()) return false;
-    for (int k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
 bool KeepsEvery(const std::string& before, const std::string& after, char c) {
   return std::count(after.begin(), after.end(), c) >= std::count(before.begin(), before.end(), c);
 }
@@ -40,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string cell = jixia::DecodeReferencesToUtf8(text);
   const std::string address = jixia::DecodeAddressReferencesToUtf8(text);
   for (const std::string* decoded : {&cell, &address}) {
-    Check(IsValidUtf8(*decoded), "decoding gave invalid UTF-8");
+    Check(jixia::fuzz::IsValidUtf8(*decoded), "decoding gave invalid UTF-8");
     if (text.find('&') == std::string::npos) {
       Check(*decoded == plain, "a text without references changed");
     }

@@ -59,4 +59,7 @@ inline void Check(bool condition, const char* what) {
   if (!condition) Fail(what);
 }
 
+// True when `s` is well-formed UTF-8 (sequences of one to four bytes).
+bool IsValidUtf8(const std::string& s);
+
 }  // namespace jixia::fuzz

@@ -83,7 +83,7 @@ TEST(Toolkit, ReportListShowsCellsWithReferencesDecoded) {
     SCOPED_TRACE(c.name);
     const int row = list.AppendRow();
     list.SetCell(row, c.column, c.cell);
-    EXPECT_EQ(list.topLevelItem(row)->text(c.column), c.shown);
+    EXPECT_EQ(list.model()->index(row, c.column).data().toString(), c.shown);
     EXPECT_EQ(list.Cell(row, c.column), c.cell);
   }
 }
