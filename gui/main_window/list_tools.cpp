@@ -20,15 +20,14 @@
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/tab_control.h"
 #include "gui/toolkit/table_text.h"
+#include "gui/toolkit/toolkit.h"
 #include "listing/row_address.h"
 #include "text/codepage.h"
 
 namespace jixia {
 namespace {
 
-QString Ui(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+constexpr auto Ui = &FromUtf8;
 
 // The column a title is read from: 标题, or 内容 on forum A's first board.
 int TitleColumn(const ReportListView& list) {

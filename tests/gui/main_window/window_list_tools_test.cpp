@@ -25,6 +25,7 @@
 #include "gui/main_window/main_window.h"
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/tab_control.h"
+#include "gui/toolkit/toolkit.h"
 #include "tests/gui/main_window/window_test_support.h"
 #include "text/codepage.h"
 
@@ -38,9 +39,7 @@ namespace {
 
 using test::Find;
 
-QString U(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+constexpr auto U = &FromUtf8;
 
 // One post of the board: title, author, time, likes, comments, address.
 struct Post {
