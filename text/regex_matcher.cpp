@@ -57,6 +57,8 @@ struct RegexMatcher::State {
   Text pattern;
   std::string subject;  // UTF-8
   pcre2_code* code = nullptr;
+  uint32_t options = 0;  // the compile options of `code`
+  bool jit = false;      // `code` was JIT-compiled
   int groupCount = 0;
   std::vector<Match> matches;
 
@@ -68,6 +70,31 @@ struct RegexMatcher::State {
     groupCount = 0;
     subject.clear();
     matches.clear();
+  }
+
+  // Compiles `text` (GBK) with `compileOptions` unless it is the pattern
+  // already compiled with them (a fetch matches one pattern on every page).
+  bool Compile(const Text& text, uint32_t compileOptions) {
+    subject.clear();
+    matches.clear();
+    if (code != nullptr && text == pattern && compileOptions == options) return true;
+    Release();
+    pattern = text;
+    options = compileOptions;
+    const std::string patternUtf8 = GbkToUtf8(pattern);
+    const CompileContext compileContext(pcre2_compile_context_create(nullptr));
+    if (!compileContext) return false;
+    pcre2_set_newline(compileContext.get(), PCRE2_NEWLINE_LF);
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(patternUtf8.data()), patternUtf8.size(),
+                         options, &errorCode, &errorOffset, compileContext.get());
+    if (code == nullptr) return false;
+    jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+    uint32_t captureCount = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captureCount);
+    groupCount = static_cast<int>(captureCount);
+    return true;
   }
 
   Text Group(const Match& m, int j) const {
@@ -84,26 +111,11 @@ RegexMatcher::~RegexMatcher() = default;
 bool RegexMatcher::Create(const Text& pattern, const Text& subject, bool caseSensitive,
                           bool multiline, bool global, bool quoteMarker) {
   State& s = *state_;
-  s.Release();
-  s.pattern = quoteMarker ? QuoteMarker(pattern) : pattern;
-
-  const std::string patternUtf8 = GbkToUtf8(s.pattern);
   uint32_t options = PCRE2_UTF | PCRE2_DOLLAR_ENDONLY;
   if (!caseSensitive) options |= PCRE2_CASELESS;
   if (multiline) options |= PCRE2_MULTILINE;
-
-  const CompileContext compileContext(pcre2_compile_context_create(nullptr));
-  if (!compileContext) return false;
-  pcre2_set_newline(compileContext.get(), PCRE2_NEWLINE_LF);
-  int errorCode = 0;
-  PCRE2_SIZE errorOffset = 0;
-  s.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(patternUtf8.data()), patternUtf8.size(),
-                         options, &errorCode, &errorOffset, compileContext.get());
-  if (s.code == nullptr) return false;
-  const bool jit = pcre2_jit_compile(s.code, PCRE2_JIT_COMPLETE) == 0;
-  uint32_t captureCount = 0;
-  pcre2_pattern_info(s.code, PCRE2_INFO_CAPTURECOUNT, &captureCount);
-  s.groupCount = static_cast<int>(captureCount);
+  if (!s.Compile(quoteMarker ? QuoteMarker(pattern) : pattern, options)) return false;
+  const bool jit = s.jit;
 
   s.subject = GbkToUtf8(subject);
 

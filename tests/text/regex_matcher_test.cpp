@@ -84,6 +84,28 @@ TEST(RegexMatcher, SecondCreateAnswersOnlyForTheSecondSubject) {
   EXPECT_EQ(m.MatchCount(), 0);
 }
 
+TEST(RegexMatcher, SamePatternOnANewSubjectKeepsItsOptionsAndGroups) {
+  // A fetch matches one pattern on page after page: each Create answers for
+  // its own subject and options, whether or not the pattern is compiled anew.
+  RegexMatcher m;
+  ASSERT_TRUE(m.Create("a(b)", "ab AB"));
+  EXPECT_EQ(m.MatchCount(), 2);
+  ASSERT_TRUE(m.Create("a(b)", "xx ab"));
+  EXPECT_EQ(m.MatchCount(), 1);
+  EXPECT_EQ(m.SubMatch(1, 1), "b");
+  ASSERT_TRUE(m.Create("a(b)", "ab AB", true));
+  EXPECT_EQ(m.MatchCount(), 1);
+  ASSERT_TRUE(m.Create("a(b)", "ab AB"));
+  EXPECT_EQ(m.MatchCount(), 2);
+  EXPECT_EQ(m.Replace("[$1]"), "[b] [B]");
+  ASSERT_TRUE(m.Create(G("a#引号"), "a\"", false, true, true, true));
+  EXPECT_EQ(m.MatchCount(), 1);
+  EXPECT_FALSE(m.Create("(a", "a"));
+  EXPECT_FALSE(m.Create("(a", "a"));
+  ASSERT_TRUE(m.Create("a(b)", "ab"));
+  EXPECT_EQ(m.SubMatchCount(), 1);
+}
+
 TEST(RegexMatcher, ChineseSubjectComesBackAsTheSameGbk) {
   const Text subject = G("<li>标题一</li>\r\n<li>镕喆 ok</li><p>作者：张三</p>");
   RegexMatcher m;
