@@ -23,6 +23,8 @@ struct D1Board {
   const char* name;
 };
 constexpr D1Board kD1Boards[] = {{"licai", "薅羊毛"}, {"shouji", "手机赚钱"}};
+// The board whose pages name their charset in the Content-Type header only.
+constexpr int kHeaderCharsetSlot = 1;
 
 struct D2Board {
   int category;
@@ -68,7 +70,9 @@ std::string D1ListingPage(const SiteSettings& settings, int slot, int pageNumber
   page.Line("<!DOCTYPE HTML>")
       .Line("<html>")
       .Line("<head>")
-      .Line("<meta charset=\"UTF-8\">")
+      // One board names its charset in the Content-Type header only, as
+      // some sites do.
+      .Line(slot == kHeaderCharsetSlot ? "" : "<meta charset=\"UTF-8\">")
       .Line("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">")
       .Line(Fill("<title>{b} - 第{p}页 - {s}</title>",
                  {{"b", kD1Boards[slot].name}, {"p", std::to_string(pageNumber)}, {"s", kD1Name}}))

@@ -22,6 +22,8 @@ struct Section {
 };
 constexpr Section kSections[] = {
     {"hdzq", "活动专区"}, {"fxzq", "辅助专区"}, {"jczq", "教程专区"}, {"gxzq", "个性专区"}};
+// The board whose pages are sent gzip-compressed unasked.
+constexpr int kGzipSlot = 1;
 
 void Excerpt(PageText& page, const Section& section, const PostRecord& post) {
   const std::string href = post.writtenLikeRealPages ? "/?from=list" + LinkAmpersand(post) +
@@ -115,6 +117,11 @@ void MountDealD3(httplib::Server& server, const SiteSettings& settings) {
         const std::string pageText = request.get_param_value("page");
         const int pageNumber = pageText.empty() ? 1 : PageNumber(pageText);
         if (slot < 0 || pageNumber == 0) return SendNotFound(response, kUtf8Page);
+        // One board's pages come gzip-compressed whether or not the request
+        // asked for it, as some servers and CDNs send them.
+        if (slot == kGzipSlot) {
+          return SendGzipPage(response, ListingPage(settings, slot, pageNumber), kUtf8Page);
+        }
         SendPage(response, ListingPage(settings, slot, pageNumber), kUtf8Page);
       });
 }

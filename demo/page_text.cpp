@@ -1,5 +1,7 @@
 #include "demo/page_text.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 
 #include "demo/gbk.h"
@@ -66,6 +68,34 @@ void SendPage(httplib::Response& response, const std::string& utf8, PageCharset 
   response.status = status;
   const std::string type = std::string("text/html; charset=") + charset.metaName;
   response.set_content(charset.utf8 ? utf8 : Utf8ToGbkHtml(utf8), type.c_str());
+}
+
+namespace {
+
+// `bytes` as one gzip member (RFC 1952), best compression.
+std::string Gzip(const std::string& bytes) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
+    return bytes;
+  }
+  std::string out(deflateBound(&stream, bytes.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+}  // namespace
+
+void SendGzipPage(httplib::Response& response, const std::string& utf8, PageCharset charset) {
+  SendPage(response, utf8, charset);
+  response.body = Gzip(response.body);
+  response.set_header("Content-Encoding", "gzip");
 }
 
 std::string SiteRoot(const httplib::Request& request, bool tls, std::string_view fallbackHost) {

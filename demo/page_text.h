@@ -57,6 +57,11 @@ std::string HtmlEscape(std::string_view utf8);
 void SendPage(httplib::Response& response, const std::string& utf8, PageCharset charset,
               int status = 200);
 
+// SendPage with the body gzip-compressed and "Content-Encoding: gzip",
+// whatever the request's Accept-Encoding line asked for, as some servers and
+// CDNs answer.
+void SendGzipPage(httplib::Response& response, const std::string& utf8, PageCharset charset);
+
 // The scheme and host:port under which the request reached this site
 // ("https://127.0.0.1:18401"), taken from its Host line; `fallbackHost`
 // when the request has none.

@@ -219,5 +219,35 @@ TEST_F(DemoBoardsTest, EveryBoardListsSaneRowsOverTwoPages) {
   }
 }
 
+// As real sites do: one board names its charset in the Content-Type header
+// only, one board's pages come gzip-compressed although the request's
+// Accept-Encoding line asks for no compression.
+TEST_F(DemoBoardsTest, OneBoardNamesItsCharsetInTheHeaderOnlyAndOneIsSentCompressed) {
+  std::vector<std::string> headerOnly;
+  std::vector<std::string> compressed;
+  for (const ListingSource& source : BuildSourceTable(Hosts())) {
+    const std::string address = GbkToUtf8(
+        source.pageCountBox.empty() ? source.urlPrefix : source.urlPrefix + "1" + source.urlSuffix);
+    const size_t pathStart = address.find('/', address.find("://") + 3);
+    httplib::Client client(address.substr(0, pathStart));
+    client.set_ca_cert_path(kDemoCaFile);
+    client.enable_server_certificate_verification(true);
+    client.set_decompress(false);
+    const auto reply = client.Get(address.substr(pathStart), {{"Accept-Encoding", "gbk, GB2312"}});
+    ASSERT_TRUE(reply) << address;
+    const std::string name = GbkToUtf8(source.site) + "/" + GbkToUtf8(source.board);
+    if (reply->get_header_value("Content-Encoding") == "gzip") {
+      compressed.push_back(name);
+      ASSERT_GE(reply->body.size(), 2u);
+      EXPECT_EQ(reply->body.substr(0, 2), "\x1f\x8b");
+    } else if (reply->body.substr(0, 1024).find("charset") == std::string::npos) {
+      headerOnly.push_back(name);
+      EXPECT_NE(reply->get_header_value("Content-Type").find("charset=utf-8"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(compressed, std::vector<std::string>{"完美娱乐网/辅助专区"});
+  EXPECT_EQ(headerOnly, std::vector<std::string>{"薅羊毛网站/手机赚钱"});
+}
+
 }  // namespace
 }  // namespace jixia::demo
