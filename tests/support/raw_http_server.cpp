@@ -120,6 +120,7 @@ RawReply Response(const std::string& statusLine, const std::vector<std::string>&
 RawHttpServer::RawHttpServer(Mode mode) : RawHttpServer(nullptr, mode) {}
 
 RawHttpServer::RawHttpServer(Script script, Mode mode) : mode_(mode), script_(std::move(script)) {
+  if (script_ && mode_ == Mode::kProxy) throw std::invalid_argument("a proxy runs no script");
   std::signal(SIGPIPE, SIG_IGN);
   if (mode_ == Mode::kTls) {
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());

@@ -109,8 +109,9 @@ class RawHttpServer {
   // Starts listening on a free port of 127.0.0.1; requests take the replies
   // queued with AddReply.
   explicit RawHttpServer(Mode mode = Mode::kPlain);
-  // Starts listening on a free port of 127.0.0.1 (kPlain or kTls); every
-  // connection runs `script` on its own thread.
+  // Starts listening on a free port of 127.0.0.1; every connection runs
+  // `script` on its own thread. kPlain or kTls; throws std::invalid_argument
+  // for kProxy.
   explicit RawHttpServer(Script script, Mode mode = Mode::kPlain);
   // Stops: ends stalls, silent replies and scripts, closes every connection,
   // joins.
