@@ -12,7 +12,6 @@
 #include "listing/source_table.h"
 #include "net/tls_trust.h"
 #include "test_support/test_tls_paths.h"
-#include "tests/robust/hostile_server.h"
 #include "tests/support/raw_http_server.h"
 #include "text/codepage.h"
 
@@ -20,6 +19,7 @@ namespace jixia::robust {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 SiteHosts AllHosts(const std::string& host) {
   return {host, host, host, host, host, host, host};
@@ -36,7 +36,7 @@ std::string SiteCRow(int page, int row) {
 }
 
 TEST(HostileListing, ResetMidBodyOnPageTwoKeepsTheRowsThatArrived) {
-  HostileServer server([](HostileConnection& c) {
+  test::RawHttpServer server([](test::RawConnection& c) {
     const int page = c.Target()[c.Target().find('-') + 1] - '0';
     std::string body = "<html>\r\n";
     for (int row = 1; row <= 3; ++row) body += SiteCRow(page, row);
@@ -49,9 +49,9 @@ TEST(HostileListing, ResetMidBodyOnPageTwoKeepsTheRowsThatArrived) {
     }
     // The first row whole, the second cut in its detail line, then a reset.
     const size_t cut = 8 + SiteCRow(2, 1).size() + SiteCRow(2, 2).size() / 2;
-    if (c.Send(head + body.substr(0, cut)) && c.Sleep(200)) c.Reset();
+    if (c.Send(head + body.substr(0, cut)) && c.Sleep(200ms)) c.Reset();
   });
-  const ListingSource source = SiteCSources(server.host())[0];
+  const ListingSource source = SiteCSources(server.HostPort())[0];
   PlainBoard window;
   window.pageCount = "3";
   ListingFetch(source, window.Bind());
@@ -72,7 +72,7 @@ TEST(HostileListing, ResetMidBodyOnPageTwoKeepsTheRowsThatArrived) {
     EXPECT_EQ(window.list.Cell(r, 1), Utf8ToGbk(kRows[r].title));
     EXPECT_EQ(window.list.Cell(r, 3), kRows[r].downloads);
   }
-  EXPECT_EQ(server.connections(), 3);
+  EXPECT_EQ(server.ConnectionCount(), 3u);
 }
 
 // A literal that a pattern's first characters match: the pattern read up to

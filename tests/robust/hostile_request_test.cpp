@@ -10,13 +10,16 @@
 
 #include "net/simple_fetch.h"
 #include "net/web_request.h"
-#include "tests/robust/hostile_server.h"
+#include "tests/support/raw_http_server.h"
 #include "text/codepage.h"
 
 namespace jixia::robust {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using test::RawConnection;
+using test::RawHttpServer;
+using namespace std::chrono_literals;
 
 struct Outcome {
   Text text;
@@ -46,10 +49,10 @@ long PeakRssKb() {
 
 const std::string kOkHead = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n";
 
-// Sends `bytes` one at a time with `gapMs` between them.
-bool Drip(HostileConnection& c, const std::string& bytes, int gapMs) {
+// Sends `bytes` one at a time with `gap` between them.
+bool Drip(RawConnection& c, const std::string& bytes, std::chrono::milliseconds gap) {
   for (char b : bytes) {
-    if (!c.Send(std::string(1, b)) || !c.Sleep(gapMs)) return false;
+    if (!c.Send(std::string(1, b)) || !c.Sleep(gap)) return false;
   }
   return true;
 }
@@ -57,7 +60,7 @@ bool Drip(HostileConnection& c, const std::string& bytes, int gapMs) {
 struct DripCase {
   const char* name;
   int timeoutSeconds;
-  HostileServer::Script script;
+  RawHttpServer::Script script;
   const char* body;    // body bytes the caller must end up with
   const char* status;  // status it must see (GBK)
   double atLeast;      // seconds the call must have waited for the bytes
@@ -68,23 +71,23 @@ TEST(HostileServer, DrippingServerEndsByTheIdleTimeOutRule) {
   const Text noResponse = web_request_status::k712NoResponse;
   const DripCase kCases[] = {
       {"body one byte a second, steady", 2,
-       [](HostileConnection& c) {
-         c.Send(kOkHead + "Content-Length: 4\r\n\r\n") && Drip(c, "abcd", 1000);
+       [](RawConnection& c) {
+         c.Send(kOkHead + "Content-Length: 4\r\n\r\n") && Drip(c, "abcd", 1000ms);
        },
        "abcd", "200 OK", 3.0, 7.0},
       {"body stalls longer than the time-out", 1,
-       [](HostileConnection& c) {
-         c.Send(kOkHead + "Content-Length: 4\r\n\r\nab") && c.Sleep(5000) && c.Send("cd");
+       [](RawConnection& c) {
+         c.Send(kOkHead + "Content-Length: 4\r\n\r\nab") && c.Sleep(5000ms) && c.Send("cd");
        },
        "ab", "200 OK", 1.0, 3.0},
       {"header block stalls longer than the time-out", 1,
-       [](HostileConnection& c) { c.Send("HTTP/1.1 200 OK\r\nX: ") && c.Sleep(5000); }, "",
+       [](RawConnection& c) { c.Send("HTTP/1.1 200 OK\r\nX: ") && c.Sleep(5000ms); }, "",
        noResponse.c_str(), 1.0, 3.0},
   };
   for (const DripCase& k : kCases) {
     SCOPED_TRACE(k.name);
-    HostileServer server(k.script);
-    Outcome out = Get("http://" + server.host() + "/", k.timeoutSeconds);
+    RawHttpServer server(k.script);
+    Outcome out = Get("http://" + server.HostPort() + "/", k.timeoutSeconds);
     EXPECT_EQ(out.bytes, k.body);
     EXPECT_EQ(out.status, Text(k.status));
     EXPECT_GE(out.seconds, k.atLeast);
@@ -95,10 +98,10 @@ TEST(HostileServer, DrippingServerEndsByTheIdleTimeOutRule) {
 // Header bytes that keep coming are not silence, even when a line takes
 // longer than the time-out to complete.
 TEST(HostileServer, HeaderBlockDrippedSteadilyIsNotCutOff) {
-  HostileServer server([](HostileConnection& c) {
-    c.Send("HTTP/1.1 200 OK\r\n") && Drip(c, "X-Slow: 12345\r\n\r\n", 500) && c.Send("ok");
+  RawHttpServer server([](RawConnection& c) {
+    c.Send("HTTP/1.1 200 OK\r\n") && Drip(c, "X-Slow: 12345\r\n\r\n", 500ms) && c.Send("ok");
   });
-  Outcome out = Get("http://" + server.host() + "/", 2);
+  Outcome out = Get("http://" + server.HostPort() + "/", 2);
   EXPECT_EQ(out.status, "200 OK");
   EXPECT_EQ(out.text, "ok");
   EXPECT_LE(out.seconds, 15.0);
@@ -118,7 +121,7 @@ TEST(HostileServer, EndlessBodyStopsAtTheCapWithBoundedMemory) {
   const long before = PeakRssKb();
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.name);
-    HostileServer server([](HostileConnection& c) {
+    RawHttpServer server([](RawConnection& c) {
       if (!c.Send(kOkHead + "\r\n")) return;
       const std::string chunk(64 * 1024, 'x');
       while (c.Send(chunk)) {
@@ -128,14 +131,16 @@ TEST(HostileServer, EndlessBodyStopsAtTheCapWithBoundedMemory) {
     Bytes bytes;
     const Clock::time_point start = Clock::now();
     const Text text = WebRequest(
-        "http://" + server.host() + "/",
+        "http://" + server.HostPort() + "/",
         {.timeoutSeconds = 5, .status = &status, .responseBytes = k.wantBytes ? &bytes : nullptr});
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double caps = static_cast<double>(PeakRssKb() - before) * 1024 / kMaxResponseBodyBytes;
     std::printf("endless body, %s: %.2f s, peak RSS grew by %.2f times the cap\n", k.name, seconds,
                 caps);
     EXPECT_EQ(static_cast<long long>(text.size()), kMaxResponseBodyBytes);
-    if (k.wantBytes) EXPECT_EQ(bytes.size(), text.size());
+    if (k.wantBytes) {
+      EXPECT_EQ(bytes.size(), text.size());
+    }
     EXPECT_EQ(status, "200 OK");
     EXPECT_LT(caps, k.capsAtMost);
     EXPECT_LT(seconds, 30.0);
@@ -154,10 +159,10 @@ TEST(HostileServer, MegabyteHeaderBlockEndsPromptly) {
   const Case kCases[] = {{"one 1 MB line", oneLine}, {"1 MB of Set-Cookie lines", manyCookies}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.name);
-    HostileServer server(
-        [&k](HostileConnection& c) { c.Send(kOkHead + k.block + "Content-Length: 2\r\n\r\nok"); });
+    RawHttpServer server(
+        [&k](RawConnection& c) { c.Send(kOkHead + k.block + "Content-Length: 2\r\n\r\nok"); });
     Text cookies = "a=1";
-    Outcome out = Get("http://" + server.host() + "/", 5, &cookies);
+    Outcome out = Get("http://" + server.HostPort() + "/", 5, &cookies);
     std::printf("%s: %.2f s, status %s\n", k.name, out.seconds, GbkToUtf8(out.status).c_str());
     // Either read whole or refused as a response that never completed.
     if (out.status == "200 OK") {
@@ -171,27 +176,27 @@ TEST(HostileServer, MegabyteHeaderBlockEndsPromptly) {
 
     Text simpleHeaders;
     const Clock::time_point start = Clock::now();
-    SimpleFetch("http://" + server.host() + "/", {.responseHeaders = &simpleHeaders});
+    SimpleFetch("http://" + server.HostPort() + "/", {.responseHeaders = &simpleHeaders});
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 20.0);
   }
 }
 
 TEST(HostileServer, RedirectLoopEndsWithAFailureStatus) {
-  HostileServer server([](HostileConnection& c) {
+  RawHttpServer server([](RawConnection& c) {
     c.Send(
         "HTTP/1.1 302 Found\r\nLocation: /again\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   });
-  Outcome out = Get("http://" + server.host() + "/", 5);
+  Outcome out = Get("http://" + server.HostPort() + "/", 5);
   EXPECT_EQ(out.status, web_request_status::k712NoResponse);
   EXPECT_EQ(out.text, "");
   EXPECT_LT(out.seconds, 10.0);
-  const int afterWebRequest = server.connections();
-  EXPECT_LE(afterWebRequest, 20);
+  const std::size_t afterWebRequest = server.ConnectionCount();
+  EXPECT_LE(afterWebRequest, 20u);
 
   const Clock::time_point start = Clock::now();
-  SimpleFetch("http://" + server.host() + "/");
+  SimpleFetch("http://" + server.HostPort() + "/");
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 10.0);
-  EXPECT_LE(server.connections() - afterWebRequest, 20);
+  EXPECT_LE(server.ConnectionCount() - afterWebRequest, 20u);
 }
 
 TEST(HostileServer, InvalidGbkAndNulBytesComeBackDefined) {
@@ -211,10 +216,10 @@ TEST(HostileServer, InvalidGbkAndNulBytesComeBackDefined) {
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.name);
-    HostileServer server([&k](HostileConnection& c) {
+    RawHttpServer server([&k](RawConnection& c) {
       c.Send(kOkHead + "Content-Length: " + std::to_string(k.body.size()) + "\r\n\r\n" + k.body);
     });
-    Outcome out = Get("http://" + server.host() + "/", 5);
+    Outcome out = Get("http://" + server.HostPort() + "/", 5);
     EXPECT_EQ(out.status, "200 OK");
     EXPECT_EQ(out.bytes, k.body);
     EXPECT_EQ(out.text, k.text);

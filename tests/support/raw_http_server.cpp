@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -47,50 +48,60 @@ int ConnectLoopback(int port) {
 
 }  // namespace
 
-// One accepted socket, optionally under TLS.
-struct RawHttpServer::Connection {
-  int fd = -1;
-  SSL* ssl = nullptr;
-  std::string pending;  // bytes read beyond the last request
+RawConnection::~RawConnection() {
+  if (ssl_ != nullptr) SSL_free(ssl_);
+}
 
-  ~Connection() {
-    if (ssl != nullptr) SSL_free(ssl);
+std::string RawConnection::Target() const {
+  const std::size_t a = request_.find(' ');
+  if (a == std::string::npos) return {};
+  const std::size_t b = request_.find_first_of(" \r", a + 1);
+  return request_.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+}
+
+long RawConnection::ReadSome(char* buffer, std::size_t size) {
+  if (ssl_ != nullptr) return SSL_read(ssl_, buffer, static_cast<int>(size));
+  return recv(fd_, buffer, size, 0);
+}
+
+bool RawConnection::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const long n = ssl_ != nullptr ? SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size()))
+                                   : send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  long ReadSome(char* buffer, std::size_t size) {
-    if (ssl != nullptr) return SSL_read(ssl, buffer, static_cast<int>(size));
-    return recv(fd, buffer, size, 0);
+  return true;
+}
+
+bool RawConnection::Sleep(std::chrono::milliseconds duration) {
+  return server_.Wait(duration);
+}
+
+void RawConnection::Reset() {
+  const linger abort{1, 0};
+  setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  reset_ = true;
+}
+
+bool RawConnection::ReadRequest() {
+  char buffer[16384];
+  std::size_t headEnd;
+  while ((headEnd = pending_.find("\r\n\r\n")) == std::string::npos) {
+    const long n = ReadSome(buffer, sizeof buffer);
+    if (n <= 0) return false;
+    pending_.append(buffer, static_cast<std::size_t>(n));
   }
-  bool WriteAll(const char* data, std::size_t size) {
-    while (size > 0) {
-      const long n = ssl != nullptr ? SSL_write(ssl, data, static_cast<int>(size))
-                                    : send(fd, data, size, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      data += n;
-      size -= static_cast<std::size_t>(n);
-    }
-    return true;
+  const std::size_t total = headEnd + 4 + ContentLength(pending_.substr(0, headEnd + 2));
+  while (pending_.size() < total) {
+    const long n = ReadSome(buffer, sizeof buffer);
+    if (n <= 0) return false;
+    pending_.append(buffer, static_cast<std::size_t>(n));
   }
-  // Reads one request (head and Content-Length body); false at the end of
-  // the connection.
-  bool ReadRequest(std::string* request) {
-    char buffer[16384];
-    std::size_t headEnd;
-    while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
-      const long n = ReadSome(buffer, sizeof buffer);
-      if (n <= 0) return false;
-      pending.append(buffer, static_cast<std::size_t>(n));
-    }
-    const std::size_t total = headEnd + 4 + ContentLength(pending.substr(0, headEnd + 2));
-    while (pending.size() < total) {
-      const long n = ReadSome(buffer, sizeof buffer);
-      if (n <= 0) return false;
-      pending.append(buffer, static_cast<std::size_t>(n));
-    }
-    *request = pending.substr(0, total);
-    pending.erase(0, total);
-    return true;
-  }
-};
+  request_ = pending_.substr(0, total);
+  pending_.erase(0, total);
+  return true;
+}
 
 RawReply Response(const std::string& statusLine, const std::vector<std::string>& headerLines,
                   const std::string& body) {
@@ -106,7 +117,10 @@ RawReply Response(const std::string& statusLine, const std::vector<std::string>&
   return reply;
 }
 
-RawHttpServer::RawHttpServer(Mode mode) : mode_(mode) {
+RawHttpServer::RawHttpServer(Mode mode) : RawHttpServer(nullptr, mode) {}
+
+RawHttpServer::RawHttpServer(Script script, Mode mode) : mode_(mode), script_(std::move(script)) {
+  if (script_ && mode_ == Mode::kProxy) throw std::invalid_argument("a proxy runs no script");
   std::signal(SIGPIPE, SIG_IGN);
   if (mode_ == Mode::kTls) {
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
@@ -145,9 +159,12 @@ RawHttpServer::~RawHttpServer() {
   if (tlsContext_ != nullptr) SSL_CTX_free(static_cast<SSL_CTX*>(tlsContext_));
 }
 
+std::string RawHttpServer::HostPort() const {
+  return "127.0.0.1:" + std::to_string(port_);
+}
+
 std::string RawHttpServer::BaseUrl() const {
-  return std::string(mode_ == Mode::kTls ? "https" : "http") +
-         "://127.0.0.1:" + std::to_string(port_);
+  return std::string(mode_ == Mode::kTls ? "https" : "http") + "://" + HostPort();
 }
 
 void RawHttpServer::AddReply(RawReply reply) {
@@ -210,47 +227,57 @@ void RawHttpServer::AcceptLoop() {
     if ((watch.revents & POLLIN) == 0) continue;
     const int fd = accept(listenFd_, nullptr, nullptr);
     if (fd < 0) continue;
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     ++accepted_;
     openFds_.push_back(fd);
-    threads_.emplace_back([this, fd] {
-      if (mode_ == Mode::kProxy) {
-        ServeProxy(fd);
-      } else {
-        Serve(fd);
-      }
-      std::lock_guard inner(mutex_);
-      openFds_.erase(std::find(openFds_.begin(), openFds_.end(), fd));
-      close(fd);
-    });
+    threads_.emplace_back([this, fd] { Serve(fd); });
   }
 }
 
 void RawHttpServer::Serve(int fd) {
-  Connection connection;
-  connection.fd = fd;
-  if (tlsContext_ != nullptr) {
-    connection.ssl = SSL_new(static_cast<SSL_CTX*>(tlsContext_));
-    SSL_set_fd(connection.ssl, fd);
-    if (SSL_accept(connection.ssl) != 1) return;
+  {
+    RawConnection connection(*this, fd);
+    if (mode_ == Mode::kProxy) {
+      ServeProxy(connection);
+    } else if (StartTls(connection)) {
+      if (!script_) {
+        ServeReplies(connection);
+      } else if (connection.ReadRequest()) {
+        Record(connection.request_);
+        script_(connection);
+      }
+    }
+    if (!connection.reset_) shutdown(fd, SHUT_WR);
   }
+  std::lock_guard lock(mutex_);
+  openFds_.erase(std::find(openFds_.begin(), openFds_.end(), fd));
+  close(fd);
+}
+
+bool RawHttpServer::StartTls(RawConnection& connection) {
+  if (tlsContext_ == nullptr) return true;
+  connection.ssl_ = SSL_new(static_cast<SSL_CTX*>(tlsContext_));
+  SSL_set_fd(connection.ssl_, connection.fd_);
+  return SSL_accept(connection.ssl_) == 1;
+}
+
+void RawHttpServer::ServeReplies(RawConnection& connection) {
   bool unread = false;
   {
     std::lock_guard lock(mutex_);
     unread = !replies_.empty() && replies_.front().answerUnread;
   }
   if (unread) {
-    const RawReply reply = NextReply();
-    connection.WriteAll(reply.bytes.data(), reply.bytes.size());
+    connection.Send(NextReply().bytes);
     return;
   }
-  std::string request;
-  while (connection.ReadRequest(&request)) {
-    Record(request);
+  while (connection.ReadRequest()) {
+    Record(connection.request_);
     RawReply reply = NextReply();
     if (reply.closeWithoutAnswer) return;
     if (reply.reset) {
-      const linger abort{1, 0};
-      setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+      connection.Reset();
       return;
     }
     if (reply.silent) {
@@ -259,20 +286,21 @@ void RawHttpServer::Serve(int fd) {
     }
     if (reply.delay.count() > 0 && !Wait(reply.delay)) return;
 
-    const std::size_t limit = std::min(reply.stallAfter, reply.bytes.size());
+    const std::string_view bytes = reply.bytes;
+    const std::size_t limit = std::min(reply.stallAfter, bytes.size());
     const std::size_t piece = reply.dripBytes > 0 ? reply.dripBytes : limit;
     for (std::size_t sent = 0; sent < limit; sent += piece) {
       if (sent > 0 && reply.dripEvery.count() > 0 && !Wait(reply.dripEvery)) return;
-      if (!connection.WriteAll(reply.bytes.data() + sent, std::min(piece, limit - sent))) return;
+      if (!connection.Send(bytes.substr(sent, std::min(piece, limit - sent)))) return;
     }
-    if (limit < reply.bytes.size()) {
+    if (limit < bytes.size()) {
       Wait(reply.stallFor);
       return;
     }
     const std::string chunk(64 * 1024, reply.filler);
     for (long long left = reply.fillerBytes; left > 0;) {
       const std::size_t n = static_cast<std::size_t>(std::min<long long>(left, chunk.size()));
-      if (!connection.WriteAll(chunk.data(), n)) return;
+      if (!connection.Send(std::string_view(chunk).substr(0, n))) return;
       left -= static_cast<long long>(n);
     }
     if (reply.closeAfter) return;
@@ -282,11 +310,9 @@ void RawHttpServer::Serve(int fd) {
 // Forwards to 127.0.0.1 only: "GET http://127.0.0.1:port/path" is passed on
 // in origin form, "CONNECT 127.0.0.1:port" opens a tunnel; then bytes are
 // relayed both ways until either side closes.
-void RawHttpServer::ServeProxy(int fd) {
-  Connection client;
-  client.fd = fd;
-  std::string request;
-  if (!client.ReadRequest(&request)) return;
+void RawHttpServer::ServeProxy(RawConnection& client) {
+  if (!client.ReadRequest()) return;
+  const std::string& request = client.request_;
   Record(request);
   const std::size_t lineEnd = request.find("\r\n");
   const std::string line = request.substr(0, lineEnd);
@@ -310,7 +336,7 @@ void RawHttpServer::ServeProxy(int fd) {
   const int upstream = (host == "127.0.0.1" || host == "localhost") ? ConnectLoopback(port) : -1;
   if (upstream < 0) {
     const std::string refused = "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n";
-    client.WriteAll(refused.data(), refused.size());
+    client.Send(refused);
     return;
   }
   {
@@ -319,14 +345,14 @@ void RawHttpServer::ServeProxy(int fd) {
   }
   if (verb == "CONNECT") {
     const std::string established = "HTTP/1.1 200 Connection established\r\n\r\n";
-    client.WriteAll(established.data(), established.size());
+    client.Send(established);
   }
-  forward += client.pending;
+  forward += client.pending_;
   bool alive = send(upstream, forward.data(), forward.size(), MSG_NOSIGNAL) ==
                static_cast<long>(forward.size());
   char buffer[16384];
   while (alive) {
-    pollfd watch[2] = {{fd, POLLIN, 0}, {upstream, POLLIN, 0}};
+    pollfd watch[2] = {{client.fd_, POLLIN, 0}, {upstream, POLLIN, 0}};
     poll(watch, 2, 20);
     {
       std::lock_guard lock(mutex_);
