@@ -107,6 +107,12 @@ TEST(HostileServer, HeaderBlockDrippedSteadilyIsNotCutOff) {
   EXPECT_LE(out.seconds, 15.0);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 TEST(HostileServer, EndlessBodyStopsAtTheCapWithBoundedMemory) {
   // The process's peak only grows, so the case holding less runs first; both
   // are measured from the same starting point.
@@ -142,7 +148,11 @@ TEST(HostileServer, EndlessBodyStopsAtTheCapWithBoundedMemory) {
       EXPECT_EQ(bytes.size(), text.size());
     }
     EXPECT_EQ(status, "200 OK");
-    EXPECT_LT(caps, k.capsAtMost);
+    // AddressSanitizer keeps freed blocks in quarantine and adds its shadow:
+    // the peak says nothing about the program's own use there.
+    if (!kUnderAddressSanitizer) {
+      EXPECT_LT(caps, k.capsAtMost);
+    }
     EXPECT_LT(seconds, 30.0);
   }
 }

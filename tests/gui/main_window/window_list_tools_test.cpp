@@ -331,7 +331,9 @@ TEST_F(ListToolsTest, RowMenuOpensAndCopiesAndCtrlCCopiesSelectedRowsInShownOrde
     chosen->trigger();
     menu->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!c.clipboard.isEmpty()) EXPECT_EQ(QApplication::clipboard()->text(), c.clipboard);
+    if (!c.clipboard.isEmpty()) {
+      EXPECT_EQ(QApplication::clipboard()->text(), c.clipboard);
+    }
   }
   EXPECT_EQ(opener_.addresses, (std::vector<Text>{site_.Root() + "p/1"}));
 }
@@ -407,7 +409,7 @@ TEST_F(ListToolsTest, CutCellsShowTheirWholeTextAsATooltip) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.column);
     QToolTip::hideText();
-    QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
     const QPoint at = list_->visualRect(list_->model()->index(0, c.column)).center();
     QHelpEvent event(QEvent::ToolTip, at, list_->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list_->viewport(), &event);
