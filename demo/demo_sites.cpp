@@ -7,6 +7,7 @@
 #include "demo/service_pages.h"
 #include "demo/site_pages.h"
 #include "jixia/config.h"
+#include "net/exclusive_listen.h"
 
 namespace jixia::demo {
 namespace {
@@ -99,10 +100,7 @@ bool DemoSites::Start(const DemoOptions& options, std::string* error) {
     // The library's default shares the port (SO_REUSEPORT): a second replica
     // would bind too and answer every other request. Only SO_REUSEADDR here,
     // so a taken port fails to bind.
-    server->set_socket_options([](socket_t sock) {
-      const int yes = 1;
-      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
+    server->set_socket_options(SetExclusiveListenOptions);
     const int requested = port;
     const bool bound = requested == 0 ? (port = server->bind_to_any_port(bindHost)) > 0
                                       : server->bind_to_port(bindHost, requested);

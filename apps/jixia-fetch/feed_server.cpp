@@ -20,6 +20,7 @@
 #include "apps/jixia-fetch/stop_signal.h"
 #include "apps/jixia-fetch/xml_text.h"
 #include "text/codepage.h"
+#include "net/exclusive_listen.h"
 
 namespace jixia::fetch_tool {
 namespace {
@@ -142,10 +143,7 @@ bool ServeFeeds(const std::vector<ListingSource>& boards, const FeedServerSettin
                 std::string* error) {
   BoardCache cache(settings.fetch, settings.cacheSeconds);
   httplib::Server server;
-  server.set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
+  server.set_socket_options(SetExclusiveListenOptions);
   std::mutex logMutex;
   server.set_logger(
       [&logMutex](const httplib::Request& request, const httplib::Response& response) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "demo/gbk.h"
+#include "net/exclusive_listen.h"
 
 namespace jixia::demo {
 namespace {
@@ -28,6 +29,7 @@ class AccountServiceTest : public ::testing::Test {
           return code;
         }) {
     service_.Mount(server_);
+    server_.set_socket_options(SetExclusiveListenOptions);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();

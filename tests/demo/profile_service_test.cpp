@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "demo/service_pages.h"
+#include "net/exclusive_listen.h"
 
 namespace jixia::demo {
 namespace {
@@ -25,6 +26,7 @@ class ServicePagesTest : public ::testing::Test {
   void Start(const ProfileSettings& settings) {
     MountProfileService(server_, settings);
     MountDownloadPage(server_);
+    server_.set_socket_options(SetExclusiveListenOptions);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();

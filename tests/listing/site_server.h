@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "test_support/test_tls_paths.h"
+#include "net/exclusive_listen.h"
 
 namespace jixia::test {
 
@@ -44,6 +45,7 @@ class SiteServer {
       }
       response.set_content(it->second, "text/html");
     });
+    server_->set_socket_options(SetExclusiveListenOptions);
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -10,6 +10,7 @@
 
 #include "net/web_request.h"
 #include "text/codepage.h"
+#include "net/exclusive_listen.h"
 
 namespace jixia {
 namespace {
@@ -103,6 +104,7 @@ TEST(VersionCheck, RealRequestReadsTheProfileServiceAndARefusedOneGoesOn) {
                seenQuery = req.get_param_value("get_nick") + "/" + req.get_param_value("uins");
                res.set_content(Answer("551"), "text/html");
              });
+  server.set_socket_options(SetExclusiveListenOptions);
   const int port = server.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -24,6 +24,7 @@
 #include "listing_fixture_paths.h"
 #include "test_support/test_tls_paths.h"
 #include "tests/listing/listing_test_support.h"
+#include "net/exclusive_listen.h"
 
 namespace jixia::test {
 
@@ -140,6 +141,7 @@ class ScriptedSite {
       handler_(number, request, reply);
     };
     server_->Get(".*", serve);
+    server_->set_socket_options(SetExclusiveListenOptions);
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

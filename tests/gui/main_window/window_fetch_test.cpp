@@ -21,6 +21,7 @@
 #include "gui/toolkit/toolkit.h"
 #include "tests/gui/main_window/window_test_support.h"
 #include "text/codepage.h"
+#include "net/exclusive_listen.h"
 
 namespace jixia {
 namespace {
@@ -72,6 +73,7 @@ class LoopbackSite {
                   }
                   response.set_content(body + "</ul>\r\n", "text/html; charset=gbk");
                 });
+    server_.set_socket_options(SetExclusiveListenOptions);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }

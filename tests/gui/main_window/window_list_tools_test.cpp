@@ -28,6 +28,7 @@
 #include "gui/toolkit/toolkit.h"
 #include "tests/gui/main_window/window_test_support.h"
 #include "text/codepage.h"
+#include "net/exclusive_listen.h"
 
 // Readable QStrings in failure messages.
 void PrintTo(const QString& text, std::ostream* out) {
@@ -63,10 +64,7 @@ const std::vector<Post> kPosts = {
 class BoardSite {
  public:
   BoardSite() {
-    server_.set_socket_options([](socket_t sock) {
-      int yes = 1;
-      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    });
+    server_.set_socket_options(SetExclusiveListenOptions);
     server_.set_tcp_nodelay(true);
     server_.Get(R"(/board-(\d+)\.html)", [this](const httplib::Request& request,
                                                 httplib::Response& response) {
