@@ -19,8 +19,8 @@
 #include "apps/jixia-fetch/output_formats.h"
 #include "apps/jixia-fetch/stop_signal.h"
 #include "apps/jixia-fetch/xml_text.h"
-#include "text/codepage.h"
 #include "net/exclusive_listen.h"
+#include "text/codepage.h"
 
 namespace jixia::fetch_tool {
 namespace {

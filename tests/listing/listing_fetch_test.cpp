@@ -280,6 +280,24 @@ TEST(ListingFetch, ReportsEachPageStopsWhenToldAndCanParseEveryPageOfALastPageSo
   }
 }
 
+// What a double-click on a selected row holding `cell` in the open column
+// hands to the opener, with `prefix` as the source's open prefix.
+std::vector<Text> OpenedFromRow(const char* prefix, const Text& cell) {
+  ListingSource source = ItemSource();
+  source.openPrefix = prefix;
+  struct : AddressOpener {
+    std::vector<Text> opened;
+    void OpenAddress(const Text& a) override { opened.push_back(a); }
+  } opener;
+  Board board;
+  board.list.SetCell(board.list.AppendRow(), 2, cell);
+  board.list.Select(0);
+  ListingBindings bindings = board.Bindings({});
+  bindings.opener = &opener;
+  ListingOpen(source, bindings);
+  return opener.opened;
+}
+
 TEST(ListingOpen, OnlyWebAddressesReachTheOpenerRelativeOnesResolvedOnThePageHost) {
   const struct {
     const char* prefix;
@@ -305,19 +323,8 @@ TEST(ListingOpen, OnlyWebAddressesReachTheOpenerRelativeOnesResolvedOnThePageHos
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.prefix) + c.cell);
-    ListingSource source = ItemSource();
-    source.openPrefix = c.prefix;
-    struct : AddressOpener {
-      std::vector<Text> opened;
-      void OpenAddress(const Text& a) override { opened.push_back(a); }
-    } opener;
-    Board board;
-    board.list.SetCell(board.list.AppendRow(), 2, c.cell);
-    board.list.Select(0);
-    ListingBindings bindings = board.Bindings({});
-    bindings.opener = &opener;
-    ListingOpen(source, bindings);
-    EXPECT_EQ(opener.opened, c.opened ? std::vector<Text>{c.opened} : std::vector<Text>{});
+    EXPECT_EQ(OpenedFromRow(c.prefix, c.cell),
+              c.opened ? std::vector<Text>{c.opened} : std::vector<Text>{});
   }
 }
 
@@ -341,19 +348,7 @@ TEST(ListingOpen, AddressesOpenAsTheLinkReads) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    ListingSource source = ItemSource();
-    source.openPrefix = c.prefix;
-    struct : AddressOpener {
-      std::vector<Text> opened;
-      void OpenAddress(const Text& a) override { opened.push_back(a); }
-    } opener;
-    Board board;
-    board.list.SetCell(board.list.AppendRow(), 2, c.cell);
-    board.list.Select(0);
-    ListingBindings bindings = board.Bindings({});
-    bindings.opener = &opener;
-    ListingOpen(source, bindings);
-    EXPECT_EQ(opener.opened, c.opened);
+    EXPECT_EQ(OpenedFromRow(c.prefix, c.cell), c.opened);
   }
 }
 

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "test_support/test_tls_paths.h"
 #include "net/exclusive_listen.h"
+#include "test_support/test_tls_paths.h"
 
 namespace jixia::test {
 

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "net/exclusive_listen.h"
 #include "net/web_request.h"
 #include "text/codepage.h"
-#include "net/exclusive_listen.h"
 
 namespace jixia {
 namespace {

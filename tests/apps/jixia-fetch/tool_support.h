@@ -22,9 +22,9 @@
 
 #include "fetch_tool_paths.h"
 #include "listing_fixture_paths.h"
+#include "net/exclusive_listen.h"
 #include "test_support/test_tls_paths.h"
 #include "tests/listing/listing_test_support.h"
-#include "net/exclusive_listen.h"
 
 namespace jixia::test {
 

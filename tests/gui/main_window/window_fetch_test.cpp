@@ -19,9 +19,9 @@
 #include "gui/toolkit/progress_bar_widget.h"
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/toolkit.h"
+#include "net/exclusive_listen.h"
 #include "tests/gui/main_window/window_test_support.h"
 #include "text/codepage.h"
-#include "net/exclusive_listen.h"
 
 namespace jixia {
 namespace {

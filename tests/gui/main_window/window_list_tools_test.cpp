@@ -26,9 +26,9 @@
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/tab_control.h"
 #include "gui/toolkit/toolkit.h"
+#include "net/exclusive_listen.h"
 #include "tests/gui/main_window/window_test_support.h"
 #include "text/codepage.h"
-#include "net/exclusive_listen.h"
 
 // Readable QStrings in failure messages.
 void PrintTo(const QString& text, std::ostream* out) {
