@@ -3,6 +3,7 @@
 #include <string>
 
 #include "text/codepage.h"
+#include "text/search.h"
 
 namespace jixia {
 namespace {
@@ -187,16 +188,9 @@ std::string Trimmed(std::string text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string Lowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 // The value of the first title="…" (or title='…') attribute; empty when none.
 std::string TitleAttribute(const std::string& text) {
-  const std::string lowered = Lowered(text);
+  const std::string lowered = AsciiLower(text);
   const size_t at = lowered.find("title=");
   if (at == std::string::npos || at + 6 >= text.size()) return std::string();
   const char quote = text[at + 6];
@@ -215,7 +209,7 @@ std::string VisibleText(const std::string& text) {
       inTag = text[i] != '>';
     } else if (text[i] == '<') {
       inTag = true;
-    } else if (Lowered(text.substr(i, 6)) == "&nbsp;") {
+    } else if (AsciiLower(text.substr(i, 6)) == "&nbsp;") {
       visible += ' ';
       i += 5;
     } else {

@@ -64,7 +64,7 @@ Bytes SimpleFetch(const Text& url, const SimpleFetchOptions& options) {
       options.method >= request_method::kGet && options.method <= request_method::kHead
           ? options.method
           : request_method::kGet;
-  const bool secure = AsciiLower(url.substr(0, 8)) == "https://";
+  const bool secure = StartsWithIgnoringCase(url, "https://");
   const Text callerHeaders = options.extraHeaders != nullptr ? *options.extraHeaders : Text();
   const Text agent = AgentFor(callerHeaders);
 

@@ -7,6 +7,7 @@
 #include "net/connection_scope.h"
 #include "net/url_parts.h"
 #include "net/web_request.h"
+#include "text/search.h"
 
 namespace jixia::fetch_tool {
 namespace {
@@ -16,13 +17,6 @@ constexpr std::int64_t kLongestRetryWait = 60;
 
 bool AsksToSlowDown(const RequestOutcome& outcome) {
   return outcome.httpStatus == 429 || outcome.httpStatus == 503;
-}
-
-std::string Lowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 }  // namespace
@@ -40,7 +34,7 @@ std::optional<std::int64_t> RetryAfterSeconds(const std::string& headerBlock,
   std::istringstream lines(headerBlock);
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (Lowered(line).rfind("retry-after:", 0) != 0) continue;
+    if (!StartsWithIgnoringCase(line, "retry-after:")) continue;
     const std::string value = HeaderValue(line);
     if (!value.empty() && value.size() <= 9 &&
         value.find_first_not_of("0123456789") == std::string::npos) {
