@@ -8,7 +8,7 @@ JIXIA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev nlohmann-json3-dev libcli11-dev libcsv-dev libpng-dev
   qt6-base-dev qt6-base-dev-tools
-  fonts-wqy-microhei xdg-utils qt6-translations-l10n
+  fonts-wqy-microhei fonts-noto-color-emoji xdg-utils qt6-translations-l10n
   xvfb xauth x11-utils imagemagick xdotool
   curl time hyperfine python3-requests python3-feedparser
   zlib1g-dev libbrotli-dev
