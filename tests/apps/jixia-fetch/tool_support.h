@@ -3,6 +3,7 @@
 // independent feed parser.
 #pragma once
 
+#include <fcntl.h>
 #include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -50,19 +51,35 @@ class ToolProcess {
     dir_ = std::filesystem::temp_directory_path() /
            ("jixia-fetch-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
     std::filesystem::create_directories(dir_);
-    const std::string out = dir_ + "/out";
-    const std::string err = dir_ + "/err";
+    // Everything the child needs is made before the fork: between fork and
+    // exec it makes only async-signal-safe calls, since another thread (a
+    // test server's) may hold the allocator's lock at the moment of the fork.
+    const int out = open((dir_ + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = open((dir_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      const std::string item = *variable;
+      const std::string name = item.substr(0, item.find('=') + 1);
+      bool replaced = false;
+      for (const std::string& given : environment) replaced = replaced || given.rfind(name, 0) == 0;
+      if (!replaced) variables.push_back(item);
+    }
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (std::string& item : variables) envp.push_back(item.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv = {const_cast<char*>(kFetchToolPath)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
-      freopen(out.c_str(), "w", stdout);
-      freopen(err.c_str(), "w", stderr);
-      for (const std::string& item : environment) putenv(strdup(item.c_str()));
-      std::vector<char*> argv = {const_cast<char*>(kFetchToolPath)};
-      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      execv(kFetchToolPath, argv.data());
+      dup2(out, STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      execve(kFetchToolPath, argv.data(), envp.data());
       _exit(127);
     }
+    close(out);
+    close(err);
   }
   ~ToolProcess() {
     if (!waited_) {
