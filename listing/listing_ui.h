@@ -4,12 +4,12 @@
 
 #include <functional>
 
+#include "net/request_outcome.h"
 #include "ports/address_opener.h"
 #include "ports/caption.h"
 #include "ports/message_sink.h"
 #include "ports/progress_bar.h"
 #include "ports/report_list.h"
-#include "net/request_outcome.h"
 #include "text/text.h"
 
 namespace jixia {
