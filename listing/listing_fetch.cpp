@@ -72,7 +72,7 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
   PageParser parser(source, bindings);
   Text page;
   for (int k = 1; k <= pages; ++k) {
-    if (bindings.beforePage && !bindings.beforePage(k)) {
+    if (bindings.beforePage && !bindings.beforePage(k, pages)) {
       report.stoppedBefore = k;
       break;
     }

@@ -22,9 +22,9 @@ struct ListingBindings {
   MessageSink* messages = nullptr;
   AddressOpener* opener = nullptr;
   PageFetcher fetch;  // empty: WebRequestFetcher()
-  // Called before page k (1-based) is requested; false ends the fetch there.
-  // Empty: every page is requested.
-  std::function<bool(int page)> beforePage;
+  // Called before page k (1-based) of `pages` (the fetch's page count) is
+  // requested; false ends the fetch there. Empty: every page is requested.
+  std::function<bool(int page, int pages)> beforePage;
   // Parse every requested page, also for a source that lists only its last
   // page (for callers that treat rows as posts: feeds, --all).
   bool everyPage = false;

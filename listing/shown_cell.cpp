@@ -8,9 +8,12 @@ int AddressColumn(const ListingSource& source) {
   return source.opensOnDoubleClick ? source.openColumn : -1;
 }
 
+std::string ShownCellUtf8(const Text& cell, bool addressColumn) {
+  return addressColumn ? DecodeAddressReferencesToUtf8(cell) : DecodeReferencesToUtf8(cell);
+}
+
 std::string ShownCellUtf8(const ListingSource& source, int column, const Text& cell) {
-  return column == AddressColumn(source) ? DecodeAddressReferencesToUtf8(cell)
-                                         : DecodeReferencesToUtf8(cell);
+  return ShownCellUtf8(cell, column == AddressColumn(source));
 }
 
 }  // namespace jixia

@@ -18,4 +18,7 @@ int AddressColumn(const ListingSource& source);
 // for element text elsewhere (text/html_references.h). Never fails.
 std::string ShownCellUtf8(const ListingSource& source, int column, const Text& cell);
 
+// The same for a cell known to be in the address column or not.
+std::string ShownCellUtf8(const Text& cell, bool addressColumn);
+
 }  // namespace jixia

@@ -26,7 +26,7 @@ BoardResult FetchBoard(const ListingSource& source, const BoardFetchSettings& se
   board.pageCount = Utf8ToGbk(settings.pages);
   ListingBindings bindings = board.Bind(settings.fetch);
   bindings.everyPage = settings.everyPage;
-  bindings.beforePage = [&settings](int page) {
+  bindings.beforePage = [&settings](int page, int) {
     if (page > 1 && settings.delayMs > 0) return PauseUnlessStopped(settings.delayMs);
     return StopSignal() == 0;
   };

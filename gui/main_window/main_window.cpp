@@ -279,9 +279,9 @@ void MainWindow::BindSources() {
     raw->controls = *board;
     b.fetch = [raw](const Text& url) { return raw->fetcher(url); };
     // A closed window ends every fetch still on the stack before its next page.
-    b.beforePage = [this, raw](int page) {
+    b.beforePage = [this, raw](int page, int pages) {
       if (raw->stopRequested || closedDuringFetch_) return false;
-      raw->controls.status->setText(QStringLiteral("%1/%2").arg(page).arg(raw->pages));
+      raw->controls.status->setText(QStringLiteral("%1/%2").arg(page).arg(pages));
       return true;
     };
     connect(board->button, &QPushButton::clicked, this, [this, raw] { FetchOrStop(*raw); });
@@ -306,9 +306,6 @@ void MainWindow::RunFetch(BoundSource& bound) {
   bound.fetching = true;
   bound.fetcher = fetch_ ? fetch_ : WebRequestFetcher();
   bound.stopRequested = false;
-  bound.pages = bound.source->pageCountBox.empty() || !bound.bindings.pageCountText
-                    ? 1
-                    : TextToInt(bound.bindings.pageCountText());
   bound.controls.button->setText(Ui("停止"));
   ++runningFetches_;
   FetchReport report;

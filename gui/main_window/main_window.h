@@ -75,7 +75,6 @@ class MainWindow : public QMainWindow, public Caption {
     bool fetching = false;
     bool stopRequested = false;  // the button was clicked while the fetch ran
     PageFetcher fetcher;         // the running fetch's fetcher: one connection for its pages
-    int pages = 0;               // of the running fetch
     // Addresses the board's previous fetch listed (none before the first).
     std::optional<std::set<Text>> previousAddresses;
   };

@@ -5,7 +5,7 @@
 
 #include "gui/toolkit/toolkit.h"
 #include "listing/post_time.h"
-#include "text/html_references.h"
+#include "listing/shown_cell.h"
 
 namespace jixia {
 namespace {
@@ -83,8 +83,7 @@ void ReportListModel::SetCell(int row, int column, const Text& gbk) {
   if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
   CellData& cell = rows_[row].cells[column];
   cell.gbk = gbk;
-  cell.text = QString::fromStdString(column == addressColumn_ ? DecodeAddressReferencesToUtf8(gbk)
-                                                              : DecodeReferencesToUtf8(gbk));
+  cell.text = QString::fromStdString(ShownCellUtf8(gbk, column == addressColumn_));
   cell.key = SortKeyOf(gbk, cell.text, QDateTime::currentSecsSinceEpoch());
   const QModelIndex at = index(row, column);
   emit dataChanged(at, at, {Qt::DisplayRole});

@@ -263,7 +263,7 @@ TEST(ListingFetch, ReportsEachPageStopsWhenToldAndCanParseEveryPageOfALastPageSo
     board.pageCount = "3";
     ListingBindings bindings = board.Bindings(server.Fetcher());
     bindings.everyPage = c.everyPage;
-    if (c.stopBefore) bindings.beforePage = [&c](int page) { return page < c.stopBefore; };
+    if (c.stopBefore) bindings.beforePage = [&c](int page, int) { return page < c.stopBefore; };
     const FetchReport report = ListingFetch(source, bindings);
     EXPECT_EQ(Column(board.list, 1), c.firstColumn);
     std::vector<int> posts;
