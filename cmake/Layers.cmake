@@ -12,16 +12,16 @@ set(_JIXIA_LAYERS
                        text              0
                        net               1
                        ports             2
-                       listing           3
-                       account           3
-                       startup           3
                        design            3
-                       gui/toolkit       4
-                       resources         4
-                       gui/main_window   5
-                       gui/entry_window  5
-                       gui/program       6
-                       apps              7
+                       listing           4
+                       account           4
+                       startup           4
+                       gui/toolkit       5
+                       resources         5
+                       gui/main_window   6
+                       gui/entry_window  6
+                       gui/program       7
+                       apps              8
 )
 
 # Sets `out_group` and `out_layer` for a path relative to the checkout

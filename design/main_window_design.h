@@ -1,13 +1,13 @@
 // The design of the main window as fixed tables: the side labels, the site
 // pages of the outer tab control and every board page with its controls and
-// its list's columns. Texts are the window's captions as UTF-8 source
-// literals; places are pixels. Plain data without a toolkit: the window
-// builds itself from it, jixia-fetch names its columns from it.
+// its list's columns with what each holds. Texts are the window's captions as
+// UTF-8 source literals; places are pixels. Plain data without a toolkit: the
+// window builds itself from it; each listing source row points at its board
+// page (BoardPageId), so the board's columns and controls travel with it.
 #pragma once
 
 #include <optional>
 #include <span>
-#include <string_view>
 #include <vector>
 
 #include "ports/report_list.h"
@@ -60,10 +60,54 @@ inline constexpr Point kPageCountBoxSize{104, 32};
 inline constexpr Point kProgressBarSize{336, 33};
 inline constexpr int kListHeight = 416;
 
+// Every board page, in window order (site tabs left to right, boards in tab
+// order): the one key from a listing source row to its part of the design.
+enum class BoardPageId {
+  ForumASource,
+  ForumASoftware,
+  ForumAShare,
+  ForumAModules,
+  ForumATutorials,
+  ForumBPenalties,
+  ForumBNewest,
+  ForumBHot,
+  ForumBOriginal,
+  ForumBWelfare,
+  ForumBAnimation,
+  ForumBStudy,
+  SiteCSoftware,
+  SiteCTutorials,
+  SiteCHelpers,
+  D2Cash,
+  D2PhoneBill,
+  D2PhoneEarning,
+  D1Deals,
+  D1PhoneEarning,
+  D3Events,
+  D3Helpers,
+  D3Tutorials,
+  D3Personal,
+  D4Worth,
+  D4SelfStudy,
+  D4SiteSource,
+  D4TechTutorials,
+  D4Deals,
+  D4Green,
+  D4Games,
+};
+
+// One column of a board's list.
+struct DesignColumn {
+  const char* caption;
+  int width;  // pixels
+  ColumnRole role;
+};
+
 // One board page. With a group box, the button, labels and page-count box are
 // placed within it; without one, on the page.
 struct BoardPage {
-  int site;  // index into SitePages()
+  BoardPageId id;  // its own place in BoardPages()
+  int site;        // index into SitePages()
   const char* caption;
   const char* list;
   Point listAt;
@@ -78,13 +122,13 @@ struct BoardPage {
   Point pagesLabelAt;
   const char* progressBar;  // nullptr: none
   Point progressBarAt;
-  const char* columns;  // the list's columns, "caption:width" separated by "; "
+  std::span<const DesignColumn> columns;  // the list's columns, left to right
 };
 
 // A control that stands on a board page and that nothing reads or writes.
 struct PageOrnament {
   enum class Kind { PictureBox, EditBox };
-  const char* boardList;  // the list of the board page it stands on
+  BoardPageId board;  // the board page it stands on
   Kind kind;
   const char* name;
   const char* text;
@@ -96,14 +140,10 @@ std::span<const SitePage> SitePages();
 std::span<const BoardPage> BoardPages();
 std::span<const PageOrnament> PageOrnaments();
 
-// The board page whose report list is named `listGbk` (the control name in
-// GBK, as the source rows hold it), or nullptr.
-const BoardPage* FindBoardPage(std::string_view listGbk);
+// The board page `id` names.
+const BoardPage& DesignOf(BoardPageId id);
 
 // The columns of a board page's list, captions in GBK.
 std::vector<ListColumn> Columns(const BoardPage& board);
-
-// The columns of the list named `listGbk`; empty when no board page has it.
-std::vector<ListColumn> BoardColumns(std::string_view listGbk);
 
 }  // namespace jixia

@@ -1,5 +1,6 @@
 #include "listing/listing_fetch.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -26,7 +27,7 @@ class PageParser {
     const int matches = main_.MatchCount();
     std::vector<Text> values(source_.fields.size());
     for (int i = 1; i <= matches; ++i) {
-      if (ProgressBar* bar = bindings_.progressBar; bar && !source_.progressBar.empty()) {
+      if (ProgressBar* bar = bindings_.progressBar; bar && source_.HasProgressBar()) {
         bar->SetPosition(0);
         bar->SetPosition(list.RowCount());
         bar->SetPosition(bar->Position() + i);
@@ -61,9 +62,10 @@ class PageParser {
 }  // namespace
 
 FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bindings) {
+  const auto start = std::chrono::steady_clock::now();
   FetchReport report;
   bindings.list->Clear();
-  const bool singlePage = source.pageCountBox.empty();
+  const bool singlePage = source.SinglePage();
   // A missing page-count reader counts as the box's initial text "1".
   const int pages =
       singlePage ? 1 : (bindings.pageCountText ? TextToInt(bindings.pageCountText()) : 1);
@@ -101,6 +103,9 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
     report.pages.back().posts = parser.Parse(page);
     report.pages.back().parsed = true;
   }
+  report.elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now() - start)
+                         .count();
   return report;
 }
 

@@ -52,6 +52,7 @@ struct FetchReport {
   std::vector<PageFailure> failures;
   std::vector<PageResult> pages;  // one entry per requested page, in order
   int stoppedBefore = 0;          // page that beforePage refused; 0 when none did
+  long long elapsedMs = 0;        // time the fetch took
 };
 
 // Empties the list, requests pages 1..N and appends one row per post.

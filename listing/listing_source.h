@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "design/main_window_design.h"
 #include "text/text.h"
 
 namespace jixia {
@@ -38,11 +39,11 @@ struct FieldRule {
 };
 
 struct ListingSource {
-  Text site;                        // outer tab caption (GBK)
-  Text board;                       // inner page caption (GBK)
-  Text listView;                    // control name of the report list (GBK)
-  Text pageCountBox;                // control name; empty for a single-page source
-  Text progressBar;                 // control name; empty when the source has none
+  Text site;   // outer tab caption (GBK)
+  Text board;  // inner page caption (GBK)
+  // Its board page in the window's design: the list with its typed columns,
+  // the page-count box (none: a single-page source) and the progress bar.
+  const BoardPage* design = nullptr;
   Text urlPrefix;                   // scheme, host and path up to the page number
   Text urlSuffix;                   // after the page number
   std::optional<Text> cutMarker;    // parse only what follows its last occurrence
@@ -54,6 +55,21 @@ struct ListingSource {
   Text openPrefix;                 // put in front of that column's text
   bool emptyNotice = false;        // double-click on an empty list shows "空"
   bool opensOnDoubleClick = true;  // false: the list reacts to no double-click
+  // Query parameters of a row's address that name the listing page or the
+  // row's position on it rather than the post ("extra" holding page%3DK,
+  // "from=list&pos=N"): left out of the post's identity.
+  std::vector<Text> listingParameters;
+
+  // Requests one page only: its board page has no page-count box.
+  bool SinglePage() const { return design == nullptr || design->pageCountBox == nullptr; }
+  // Its board page shows a progress bar.
+  bool HasProgressBar() const { return design != nullptr && design->progressBar != nullptr; }
+  // The columns of its list (GBK captions, roles); none without a design.
+  std::vector<ListColumn> Columns() const {
+    return design ? jixia::Columns(*design) : std::vector<ListColumn>();
+  }
+  // The address of its first page (of its only page on a single-page source).
+  Text FirstPageAddress() const { return SinglePage() ? urlPrefix : urlPrefix + "1" + urlSuffix; }
 };
 
 }  // namespace jixia

@@ -229,14 +229,4 @@ std::optional<std::int64_t> PostTimeSeconds(std::string_view cellGbk, std::int64
   return ReadPlain(Trimmed(VisibleText(cell)), nowSeconds);
 }
 
-std::optional<int> PostTimeColumn(const std::vector<ListColumn>& columns) {
-  for (const char* caption : {"发表时间", "日期", "发布时间", "更新时间", "操作时间"}) {
-    const Text wanted = Utf8ToGbk(caption);
-    for (size_t c = 0; c < columns.size(); ++c) {
-      if (columns[c].caption == wanted) return static_cast<int>(c);
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace jixia

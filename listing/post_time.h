@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
-
-#include "ports/report_list.h"
 
 namespace jixia {
 
@@ -24,10 +21,5 @@ namespace jixia {
 // dropped and &nbsp; read as a blank. Leading and trailing blanks are ignored.
 // Returns nullopt for any other text and for impossible dates (2024-2-30, 25:00).
 std::optional<std::int64_t> PostTimeSeconds(std::string_view cellGbk, std::int64_t nowSeconds);
-
-// The column of a list that holds when a row was posted (发表时间, 日期,
-// 发布时间, 更新时间, or 操作时间 of the penalty list; never a last-reply or
-// expiry time); nullopt for a list without one.
-std::optional<int> PostTimeColumn(const std::vector<ListColumn>& columns);
 
 }  // namespace jixia

@@ -3,15 +3,48 @@
 // data (listing/plain_ui.h).
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "text/text.h"
 
 namespace jixia {
+
+// What a column of a board's list holds. Everything that reads a column for a
+// meaning (the title of a row, its author, when it was posted, the address it
+// opens) takes it by its role, never by its caption.
+enum class ColumnRole {
+  Number,       // the sequence number the engine writes
+  Title,        // what the row is about; a list may join several (a name and an action)
+  Author,       // who posted it
+  PostTime,     // when it was posted (never a last-reply or expiry time)
+  OpenAddress,  // the web address a double-click opens
+  Other,
+};
 
 // One column of a report list.
 struct ListColumn {
   Text caption;  // GBK
   int width;     // pixels
+  ColumnRole role = ColumnRole::Other;
 };
+
+// The 0-based index of the first column with `role`; nullopt when none has it.
+inline std::optional<int> ColumnWithRole(const std::vector<ListColumn>& columns, ColumnRole role) {
+  for (size_t c = 0; c < columns.size(); ++c) {
+    if (columns[c].role == role) return static_cast<int>(c);
+  }
+  return std::nullopt;
+}
+
+// Every column with `role`, in list order.
+inline std::vector<int> ColumnsWithRole(const std::vector<ListColumn>& columns, ColumnRole role) {
+  std::vector<int> found;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    if (columns[c].role == role) found.push_back(static_cast<int>(c));
+  }
+  return found;
+}
 
 class ReportList {
  public:

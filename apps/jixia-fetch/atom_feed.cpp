@@ -5,7 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "apps/jixia-fetch/board_notes.h"
 #include "apps/jixia-fetch/xml_text.h"
+#include "text/codepage.h"
 
 namespace jixia::fetch_tool {
 namespace {
@@ -22,63 +24,30 @@ std::string StableHash(std::string_view text) {
   return hex;
 }
 
-std::optional<size_t> ColumnOf(const BoardRows& rows, std::string_view caption) {
-  for (size_t c = 0; c < rows.columns.size(); ++c) {
-    if (rows.columns[c] == caption) return c;
-  }
-  return std::nullopt;
-}
-
-// Which columns make an entry's title, author and posted time.
-struct EntryColumns {
-  std::vector<size_t> title;
-  std::optional<size_t> author;
-};
-
-EntryColumns EntryColumnsOf(const BoardRows& rows) {
-  EntryColumns columns;
-  if (const auto title = ColumnOf(rows, "标题")) {
-    columns.title = {*title};
-  } else if (const auto content = ColumnOf(rows, "内容")) {
-    columns.title = {*content};
-  } else {
-    for (const char* caption : {"用户名", "操作行为"}) {
-      if (const auto column = ColumnOf(rows, caption)) columns.title.push_back(*column);
-    }
-  }
-  columns.author = ColumnOf(rows, "作者");
-  return columns;
-}
-
-std::string Cell(const std::vector<std::string>& row, size_t column) {
-  return column < row.size() ? row[column] : std::string();
-}
-
-void WriteEntry(const BoardRows& rows, const EntryColumns& columns, size_t r, std::ostream& out) {
-  const std::vector<std::string>& row = rows.rows[r];
-  std::string title;
-  for (const size_t column : columns.title) {
-    title += (title.empty() ? "" : " ") + Cell(row, column);
-  }
+void WriteEntry(const FetchedBoard& board, int r, std::ostream& out) {
+  const std::vector<ListColumn>& columns = board.Columns();
+  const std::string site = GbkToUtf8(board.Source().site);
   std::string cells;
   std::string summary;
-  for (size_t c = 1; c < rows.columns.size(); ++c) {
-    cells += Cell(row, c) + '\n';
-    bool inTitle = false;
-    for (const size_t column : columns.title) inTitle = inTitle || column == c;
-    if (inTitle) continue;
-    summary += rows.columns[c] + "：" + Cell(row, c) + '\n';
+  for (size_t c = 1; c < columns.size(); ++c) {
+    const std::string cell = board.ShownCell(r, c);
+    cells += cell + '\n';
+    if (columns[c].role == ColumnRole::Title) continue;
+    summary += GbkToUtf8(columns[c].caption) + "：" + cell + '\n';
   }
-  const std::string& url = rows.urls[r];
+  const FetchedRow& row = board.Rows()[r];
+  const std::string url = GbkToUtf8(row.address);
+  // A post keeps its id as it slides down the board: the id is its identity.
   const std::string id =
-      url.empty() ? "urn:jixia:row:" + StableHash(rows.site + '\n' + rows.board + '\n' + cells)
-                  : "urn:jixia:post:" + StableHash(url);
-  const std::int64_t updated = rows.postTimes[r].value_or(rows.fetchedAt);
-  out << "  <entry>\n    <title>" << XmlEscaped(title) << "</title>\n";
+      url.empty() ? "urn:jixia:row:" +
+                        StableHash(site + '\n' + GbkToUtf8(board.Source().board) + '\n' + cells)
+                  : "urn:jixia:post:" + StableHash(GbkToUtf8(row.identity));
+  const std::int64_t updated = row.postTime.value_or(board.FetchedAt());
+  out << "  <entry>\n    <title>" << XmlEscaped(board.Title(r)) << "</title>\n";
   if (!url.empty()) out << "    <link rel=\"alternate\" href=\"" << XmlEscaped(url) << "\"/>\n";
   out << "    <id>" << id << "</id>\n    <updated>" << Rfc3339(updated) << "</updated>\n";
-  if (columns.author && !Cell(row, *columns.author).empty()) {
-    out << "    <author><name>" << XmlEscaped(Cell(row, *columns.author)) << "</name></author>\n";
+  if (const std::string author = board.Author(r); !author.empty()) {
+    out << "    <author><name>" << XmlEscaped(author) << "</name></author>\n";
   }
   out << "    <summary>" << XmlEscaped(summary) << "</summary>\n  </entry>\n";
 }
@@ -94,23 +63,25 @@ std::string Rfc3339(std::int64_t seconds) {
   return text;
 }
 
-void WriteAtom(const BoardRows& rows, std::ostream& out) {
-  const std::string title = rows.site + " · " + rows.board;
+void WriteAtom(const FetchedBoard& board, std::ostream& out) {
+  const std::string site = GbkToUtf8(board.Source().site);
+  const std::string name = GbkToUtf8(board.Source().board);
   out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
          "<feed xmlns=\"http://www.w3.org/2005/Atom\">\n"
-      << "  <title>" << XmlEscaped(title) << "</title>\n"
-      << "  <id>urn:jixia:board:" << StableHash(rows.site + '\n' + rows.board) << "</id>\n"
-      << "  <updated>" << Rfc3339(rows.fetchedAt) << "</updated>\n";
-  if (!rows.boardAddress.empty()) {
-    out << "  <link rel=\"alternate\" href=\"" << XmlEscaped(rows.boardAddress) << "\"/>\n";
+      << "  <title>" << XmlEscaped(site + " · " + name) << "</title>\n"
+      << "  <id>urn:jixia:board:" << StableHash(site + '\n' + name) << "</id>\n"
+      << "  <updated>" << Rfc3339(board.FetchedAt()) << "</updated>\n";
+  if (const std::string address = GbkToUtf8(board.Source().FirstPageAddress()); !address.empty()) {
+    out << "  <link rel=\"alternate\" href=\"" << XmlEscaped(address) << "\"/>\n";
   }
   std::string failed;
-  for (const std::string& line : rows.failed) failed += (failed.empty() ? "" : "\n") + line;
+  for (const std::string& line : FailureLines(board.Report())) {
+    failed += (failed.empty() ? "" : "\n") + line;
+  }
   if (!failed.empty()) out << "  <subtitle>" << XmlEscaped(failed) << "</subtitle>\n";
-  out << "  <author><name>" << XmlEscaped(rows.site) << "</name></author>\n"
+  out << "  <author><name>" << XmlEscaped(site) << "</name></author>\n"
       << "  <generator>jixia-fetch</generator>\n";
-  const EntryColumns columns = EntryColumnsOf(rows);
-  for (const int r : rows.postRows) WriteEntry(rows, columns, static_cast<size_t>(r), out);
+  for (const int r : board.PostRows()) WriteEntry(board, r, out);
   out << "</feed>\n";
 }
 

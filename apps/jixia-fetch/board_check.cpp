@@ -4,9 +4,9 @@
 
 namespace jixia::fetch_tool {
 
-BoardHealth HealthOf(const BoardResult& result) {
+BoardHealth HealthOf(const FetchedBoard& board) {
   BoardHealth health;
-  const FetchReport& report = result.report;
+  const FetchReport& report = board.Report();
   if (!report.failures.empty()) {
     health.status = GbkToUtf8(report.failures.front().status);
   } else if (!report.pages.empty()) {
@@ -15,8 +15,8 @@ BoardHealth HealthOf(const BoardResult& result) {
     health.status = "no page requested";
   }
   for (const PageResult& page : report.pages) health.bytes += page.bytes;
-  health.posts = result.rows.rows.size();
-  health.ms = result.elapsedMs;
+  health.posts = board.Rows().size();
+  health.ms = report.elapsedMs;
   health.ok = report.failures.empty() && health.posts > 0;
   return health;
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "apps/jixia-fetch/board_fetch.h"
+#include "listing/fetched_board.h"
 
 namespace jixia::fetch_tool {
 
@@ -17,7 +17,7 @@ struct BoardHealth {
   bool ok = false;     // no page failed and at least one row came
 };
 
-BoardHealth HealthOf(const BoardResult& result);
+BoardHealth HealthOf(const FetchedBoard& board);
 
 // "STATUS<TAB>N bytes<TAB>M posts<TAB>T ms".
 std::string HealthLine(const BoardHealth& health);

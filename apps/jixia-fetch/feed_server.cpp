@@ -13,12 +13,12 @@
 #include <sstream>
 #include <thread>
 
-#include "apps/jixia-fetch/atom_feed.h"
 #include "apps/jixia-fetch/board_check.h"
 #include "apps/jixia-fetch/board_lookup.h"
 #include "apps/jixia-fetch/output_formats.h"
 #include "apps/jixia-fetch/stop_signal.h"
 #include "apps/jixia-fetch/xml_text.h"
+#include "listing/board_scheduler.h"
 #include "net/exclusive_listen.h"
 #include "text/codepage.h"
 
@@ -26,14 +26,16 @@ namespace jixia::fetch_tool {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using SharedResult = std::shared_ptr<const BoardResult>;
+using SharedResult = std::shared_ptr<const FetchedBoard>;
 
 // Fetches of one board and page count, kept for the cache time and shared
 // by the requests that arrive meanwhile.
 class BoardCache {
  public:
-  BoardCache(const BoardFetchSettings& fetch, int cacheSeconds)
-      : fetch_(fetch), cacheTime_(std::chrono::seconds(cacheSeconds)) {}
+  // Fetches go through a scheduler of `workers`: one request at a time
+  // against a site.
+  BoardCache(const BoardFetchSettings& fetch, int cacheSeconds, int workers)
+      : fetch_(fetch), cacheTime_(std::chrono::seconds(cacheSeconds)), scheduler_(workers) {}
 
   SharedResult Get(const ListingSource& source, int pages) {
     std::promise<SharedResult> promise;
@@ -51,21 +53,7 @@ class BoardCache {
         fetchHere = true;
       }
     }
-    if (fetchHere) {
-      BoardFetchSettings settings = fetch_;
-      settings.pages = std::to_string(pages);
-      try {
-        auto fetched = std::make_shared<const BoardResult>(FetchBoard(source, settings));
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          last_[&source] = HealthLine(HealthOf(*fetched));
-        }
-        promise.set_value(fetched);
-      } catch (...) {
-        // The requests waiting for this fetch fail with it instead of waiting forever.
-        promise.set_exception(std::current_exception());
-      }
-    }
+    if (fetchHere) Fetch(source, pages, std::move(promise));
     return result.get();
   }
 
@@ -77,6 +65,25 @@ class BoardCache {
   }
 
  private:
+  void Fetch(const ListingSource& source, int pages, std::promise<SharedResult> promise) {
+    BoardFetchSettings settings = fetch_;
+    settings.pages = std::to_string(pages);
+    auto shared = std::make_shared<std::promise<SharedResult>>(std::move(promise));
+    scheduler_.Submit(source, settings, [this, &source, shared](FetchedBoard& board) {
+      try {
+        auto fetched = std::make_shared<const FetchedBoard>(std::move(board));
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          last_[&source] = HealthLine(HealthOf(*fetched));
+        }
+        shared->set_value(fetched);
+      } catch (...) {
+        // The requests waiting for this fetch fail with it instead of waiting forever.
+        shared->set_exception(std::current_exception());
+      }
+    });
+  }
+
   struct Entry {
     std::shared_future<SharedResult> result;
     Clock::time_point started;
@@ -87,6 +94,8 @@ class BoardCache {
   std::mutex mutex_;
   std::map<std::pair<const ListingSource*, int>, Entry> entries_;
   std::map<const ListingSource*, std::string> last_;
+  // Last: its fetches end (and their callbacks into this cache run) first.
+  BoardScheduler scheduler_;
 };
 
 std::string PercentEncoded(const std::string& text) {
@@ -141,7 +150,7 @@ std::optional<int> PagesOf(const httplib::Request& request, int maxPages) {
 
 bool ServeFeeds(const std::vector<ListingSource>& boards, const FeedServerSettings& settings,
                 std::string* error) {
-  BoardCache cache(settings.fetch, settings.cacheSeconds);
+  BoardCache cache(settings.fetch, settings.cacheSeconds, settings.workers);
   httplib::Server server;
   server.set_socket_options(SetExclusiveListenOptions);
   std::mutex logMutex;
@@ -172,14 +181,10 @@ bool ServeFeeds(const std::vector<ListingSource>& boards, const FeedServerSettin
       return;
     }
     const SharedResult result = cache.Get(*source, *pages);
+    const OutputFormat& format = *FindOutputFormat(request.matches[1].str());
     std::ostringstream body;
-    if (request.matches[1] == "atom") {
-      WriteAtom(result->rows, body);
-      response.set_content(body.str(), "application/atom+xml; charset=utf-8");
-    } else {
-      WriteJson(result->rows, body);
-      response.set_content(body.str(), "application/json; charset=utf-8");
-    }
+    format.writeBoard(*result, body);
+    response.set_content(body.str(), std::string(format.contentType));
   });
 
   const int port = settings.port == 0

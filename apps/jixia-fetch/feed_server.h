@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/jixia-fetch/board_fetch.h"
+#include "listing/board_fetch.h"
 
 namespace jixia::fetch_tool {
 
@@ -19,6 +19,7 @@ struct FeedServerSettings {
   int maxPages = 10;         // largest page count a request may ask for
   int cacheSeconds = 300;    // an answer is reused this long after its fetch began
   BoardFetchSettings fetch;  // pages are set per request
+  int workers = 4;           // boards of different sites fetched at the same time
 };
 
 // Serves `boards` until a stop signal arrives. Prints "http://HOST:PORT/" and

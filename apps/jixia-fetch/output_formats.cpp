@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/jixia-fetch/atom_feed.h"
+#include "apps/jixia-fetch/board_notes.h"
+#include "text/codepage.h"
+
 namespace jixia::fetch_tool {
 namespace {
 
@@ -47,52 +51,110 @@ void CsvRecord(const std::vector<std::string>& cells, std::ostream& out) {
   out << "\r\n";
 }
 
-nlohmann::ordered_json Document(const BoardRows& rows) {
-  return {{"site", rows.site}, {"board", rows.board}, {"columns", rows.columns},
-          {"rows", rows.rows}, {"urls", rows.urls},   {"failures", rows.failed}};
+std::vector<std::string> Captions(const FetchedBoard& board) {
+  std::vector<std::string> captions;
+  for (const ListColumn& column : board.Columns()) captions.push_back(GbkToUtf8(column.caption));
+  return captions;
 }
+
+std::vector<std::string> ShownRow(const FetchedBoard& board, int row) {
+  std::vector<std::string> cells;
+  for (size_t c = 0; c < board.Columns().size(); ++c) cells.push_back(board.ShownCell(row, c));
+  return cells;
+}
+
+// Writes the caption line and every row through `line`.
+template <typename Line>
+void Table(const FetchedBoard& board, Line line, std::ostream& out) {
+  line(Captions(board), out);
+  for (size_t r = 0; r < board.Rows().size(); ++r) line(ShownRow(board, r), out);
+}
+
+std::string Dumped(const nlohmann::ordered_json& json) {
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+nlohmann::ordered_json Document(const FetchedBoard& board) {
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  nlohmann::ordered_json urls = nlohmann::ordered_json::array();
+  for (size_t r = 0; r < board.Rows().size(); ++r) {
+    rows.push_back(ShownRow(board, r));
+    urls.push_back(GbkToUtf8(board.Rows()[r].address));
+  }
+  return {{"site", GbkToUtf8(board.Source().site)},
+          {"board", GbkToUtf8(board.Source().board)},
+          {"columns", Captions(board)},
+          {"rows", rows},
+          {"urls", urls},
+          {"failures", FailureLines(board.Report())}};
+}
+
+void JsonLine(const FetchedBoard& board, const std::vector<std::string>& captions, int row,
+              std::ostream& out) {
+  nlohmann::ordered_json object = {{"site", GbkToUtf8(board.Source().site)},
+                                   {"board", GbkToUtf8(board.Source().board)}};
+  for (size_t c = 0; c < captions.size(); ++c) object[captions[c]] = board.ShownCell(row, c);
+  object["url"] = GbkToUtf8(board.Rows()[row].address);
+  out << Dumped(object) << '\n';
+}
+
+void WriteTsv(const FetchedBoard& board, std::ostream& out) {
+  Table(board, TsvLine, out);
+}
+
+void WriteCsv(const FetchedBoard& board, std::ostream& out) {
+  Table(board, CsvRecord, out);
+}
+
+void WriteJson(const FetchedBoard& board, std::ostream& out) {
+  out << Dumped(Document(board)) << '\n';
+}
+
+void WriteJsonOfMany(const FetchedBoard& board, bool first, std::ostream& out) {
+  out << (first ? "" : ",") << Dumped(Document(board));
+}
+
+void WriteJsonLines(const FetchedBoard& board, std::ostream& out) {
+  const std::vector<std::string> captions = Captions(board);
+  for (size_t r = 0; r < board.Rows().size(); ++r) JsonLine(board, captions, r, out);
+}
+
+void WriteJsonLinesOfMany(const FetchedBoard& board, bool, std::ostream& out) {
+  const std::vector<std::string> captions = Captions(board);
+  for (const int r : board.PostRows()) JsonLine(board, captions, r, out);
+}
+
+constexpr OutputFormat kFormats[] = {
+    // clang-format off
+    // name    content type                                 one board       of many               begin end     as posts
+    {"tsv",    "text/tab-separated-values; charset=utf-8",  WriteTsv,       nullptr,              "",   "",     false},
+    {"csv",    "text/csv; charset=utf-8",                   WriteCsv,       nullptr,              "",   "",     false},
+    {"json",   "application/json; charset=utf-8",           WriteJson,      WriteJsonOfMany,      "[",  "]\n",  false},
+    {"jsonl",  "application/x-ndjson; charset=utf-8",       WriteJsonLines, WriteJsonLinesOfMany, "",   "",     false},
+    {"atom",   "application/atom+xml; charset=utf-8",       WriteAtom,      nullptr,              "",   "",     true},
+    // clang-format on
+};
 
 }  // namespace
 
-void WriteTsv(const BoardRows& rows, std::ostream& out) {
-  TsvLine(rows.columns, out);
-  for (const std::vector<std::string>& row : rows.rows) TsvLine(row, out);
+std::span<const OutputFormat> OutputFormats() {
+  return kFormats;
 }
 
-void WriteCsv(const BoardRows& rows, std::ostream& out) {
-  CsvRecord(rows.columns, out);
-  for (const std::vector<std::string>& row : rows.rows) CsvRecord(row, out);
-}
-
-void WriteJsonDocument(const BoardRows& rows, std::ostream& out) {
-  out << Document(rows).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-void WriteJson(const BoardRows& rows, std::ostream& out) {
-  WriteJsonDocument(rows, out);
-  out << '\n';
-}
-
-void WriteJsonArray(const std::vector<BoardRows>& boards, std::ostream& out) {
-  nlohmann::ordered_json array = nlohmann::ordered_json::array();
-  for (const BoardRows& rows : boards) array.push_back(Document(rows));
-  out << array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-}
-
-void WriteJsonLines(const BoardRows& rows, bool postsOnly, std::ostream& out) {
-  const auto line = [&](size_t r) {
-    nlohmann::ordered_json object = {{"site", rows.site}, {"board", rows.board}};
-    for (size_t c = 0; c < rows.columns.size() && c < rows.rows[r].size(); ++c) {
-      object[rows.columns[c]] = rows.rows[r][c];
-    }
-    object["url"] = rows.urls[r];
-    out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  };
-  if (postsOnly) {
-    for (const int r : rows.postRows) line(static_cast<size_t>(r));
-  } else {
-    for (size_t r = 0; r < rows.rows.size(); ++r) line(r);
+const OutputFormat* FindOutputFormat(std::string_view name) {
+  for (const OutputFormat& format : kFormats) {
+    if (format.name == name) return &format;
   }
+  return nullptr;
+}
+
+std::string FormatNames(bool manyOnly) {
+  std::string names;
+  for (const OutputFormat& format : kFormats) {
+    if (manyOnly && !format.writeOfMany) continue;
+    names += (names.empty() ? "" : "|") + std::string(format.name);
+  }
+  return names;
 }
 
 }  // namespace jixia::fetch_tool

@@ -1,32 +1,48 @@
-// The table formats of jixia-fetch. Every text is UTF-8.
+// jixia-fetch's output formats as one table: what the command line offers,
+// what --all accepts and what the feed server answers with. Every text
+// written is UTF-8.
 #pragma once
 
 #include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
 
-#include "apps/jixia-fetch/board_rows.h"
+#include "listing/fetched_board.h"
 
 namespace jixia::fetch_tool {
 
-// The caption line, then one line per row; cells separated by TAB, and a
-// backslash, TAB, CR or LF inside a cell written as \\ \t \r \n.
-void WriteTsv(const BoardRows& rows, std::ostream& out);
+// One format. Single-board writers write every row of the board; writing
+// many boards (--all) keeps the posts only (the first row of each post).
+struct OutputFormat {
+  std::string_view name;
+  std::string_view contentType;  // as served over HTTP
+  void (*writeBoard)(const FetchedBoard& board, std::ostream& out);
+  // One board of many; `first` for the first one written. Null: the format
+  // takes one board only.
+  void (*writeOfMany)(const FetchedBoard& board, bool first, std::ostream& out);
+  std::string_view manyBegin;  // written before the first of many boards
+  std::string_view manyEnd;    // written after the last of many boards
+  // Treats rows as posts (a feed): reads every requested page, also on a
+  // board that lists only its last one.
+  bool asPosts;
+};
 
-// RFC 4180: the caption record, then one record per row, CR LF after each.
-void WriteCsv(const BoardRows& rows, std::ostream& out);
+// tsv: the caption line, then one line per row; cells separated by TAB, and
+//   a backslash, TAB, CR or LF inside a cell written as \\ \t \r \n.
+// csv: RFC 4180, the caption record, then one record per row, CR LF after each.
+// json: {"site":S,"board":B,"columns":[...],"rows":[[...],...],"urls":[...],
+//   "failures":["page K: STATUS",...]} and a line end; "urls" holds one full
+//   address a row ("" for a row without one). Many boards: one JSON array.
+// jsonl: one object a row: "site", "board", each caption with its cell, "url".
+// atom: an Atom 1.0 feed (apps/jixia-fetch/atom_feed.h).
+std::span<const OutputFormat> OutputFormats();
 
-// {"site":S,"board":B,"columns":[...],"rows":[[...],...],"urls":[...],
-//  "failures":["page K: STATUS",...]} on one line, without a line end; "urls"
-// holds one full address a row ("" for a row without one).
-void WriteJsonDocument(const BoardRows& rows, std::ostream& out);
+// The format named `name`, or null.
+const OutputFormat* FindOutputFormat(std::string_view name);
 
-// WriteJsonDocument and a line end.
-void WriteJson(const BoardRows& rows, std::ostream& out);
-
-// A JSON array of the boards' documents, one line.
-void WriteJsonArray(const std::vector<BoardRows>& boards, std::ostream& out);
-
-// One JSON object a row, one line each: "site", "board", each caption with its
-// cell, and "url". With postsOnly, only the rows in `postRows`.
-void WriteJsonLines(const BoardRows& rows, bool postsOnly, std::ostream& out);
+// The names of the formats, "|"-separated ("tsv|csv|json|jsonl|atom"); with
+// `manyOnly`, only those that take many boards.
+std::string FormatNames(bool manyOnly = false);
 
 }  // namespace jixia::fetch_tool

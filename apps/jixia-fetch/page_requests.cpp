@@ -21,14 +21,6 @@ bool AsksToSlowDown(const RequestOutcome& outcome) {
 
 }  // namespace
 
-std::mutex& SiteGate::LockOf(const std::string& url) {
-  const std::string site = UrlHost(url, false, true) + ":" + std::to_string(UrlPort(url));
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::unique_ptr<std::mutex>& siteLock = locks_[site];
-  if (!siteLock) siteLock = std::make_unique<std::mutex>();
-  return *siteLock;
-}
-
 std::optional<std::int64_t> RetryAfterSeconds(const std::string& headerBlock,
                                               std::int64_t nowSeconds) {
   std::istringstream lines(headerBlock);
@@ -54,12 +46,10 @@ std::int64_t LongestRetryWait(int timeoutSeconds) {
   return std::min(kLongestRetryWait, 2 * timeout);
 }
 
-PageFetcher ToolPageFetcher(const RequestSettings& settings, std::shared_ptr<SiteGate> gate) {
+PageFetcher ToolPageFetcher(const RequestSettings& settings) {
   // The pages of one board go over one kept connection to their site.
   auto connection = std::make_shared<ConnectionScope>();
-  return [settings, gate, connection](const Text& url) {
-    std::unique_lock<std::mutex> siteLock;
-    if (gate) siteLock = std::unique_lock<std::mutex>(gate->LockOf(url));
+  return [settings, connection](const Text& url) {
     for (int attempt = 0;; ++attempt) {
       Text headers;
       FetchedPage page;

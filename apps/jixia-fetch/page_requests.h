@@ -1,12 +1,8 @@
 // How jixia-fetch requests a board's pages: proxy and time-out options, an
-// answer to "slow down" (429/503 with Retry-After), and one request at a time
-// against one site.
+// answer to "slow down" (429/503 with Retry-After).
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -20,17 +16,6 @@ struct RequestSettings {
   int retries = 0;  // times a 429/503 answer with Retry-After is asked again, per page
 };
 
-// One lock per site (host and port of the address): the requests that hold
-// a site's lock are made one at a time. Shared between threads.
-class SiteGate {
- public:
-  std::mutex& LockOf(const std::string& url);
-
- private:
-  std::mutex mutex_;
-  std::map<std::string, std::unique_ptr<std::mutex>> locks_;
-};
-
 // Seconds a Retry-After header of `headerBlock` (raw header block) asks to
 // wait: delta-seconds, or an HTTP-date counted from `nowSeconds`; nullopt when
 // the header is missing or unreadable. A date already past gives 0.
@@ -41,11 +26,12 @@ std::optional<std::int64_t> RetryAfterSeconds(const std::string& headerBlock,
 // more than twice the time-out.
 std::int64_t LongestRetryWait(int timeoutSeconds);
 
-// A page fetcher with these settings. Each request holds the lock of its site
-// in `gate` (may be null: no lock), a retry wait included. A 429 or 503 answer
+// A page fetcher with these settings; its requests share one kept connection
+// a site (one fetcher is shared by the boards of a run: the scheduler makes
+// a site's requests one at a time). A 429 or 503 answer
 // with a Retry-After of at most LongestRetryWait is asked again after that
 // time, up to `retries` times; a stop signal during the wait ends it with the
 // last answer.
-PageFetcher ToolPageFetcher(const RequestSettings& settings, std::shared_ptr<SiteGate> gate);
+PageFetcher ToolPageFetcher(const RequestSettings& settings);
 
 }  // namespace jixia::fetch_tool

@@ -1,19 +1,22 @@
 #include "apps/jixia-fetch/stop_signal.h"
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 namespace jixia::fetch_tool {
 namespace {
 
 std::atomic<int> noted{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// Made before any handler is installed and never destroyed, so the handler
+// only stores two lock-free flags.
+FetchCancel* const stopCancel = new FetchCancel();
 
 void Note(int signal) {
   noted.store(signal);
+  stopCancel->Cancel();
 }
 
 }  // namespace
@@ -30,15 +33,13 @@ int StopSignal() {
   return noted.load();
 }
 
+std::shared_ptr<const FetchCancel> StopCancel() {
+  // Shares the process-wide switch without ever deleting it.
+  return std::shared_ptr<const FetchCancel>(stopCancel, [](const FetchCancel*) {});
+}
+
 bool PauseUnlessStopped(long long milliseconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (StopSignal() == 0) {
-    const auto left = end - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero()) return true;
-    std::this_thread::sleep_for(
-        std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(20)));
-  }
-  return false;
+  return stopCancel->Pause(milliseconds);
 }
 
 }  // namespace jixia::fetch_tool

@@ -22,22 +22,13 @@
 #include "gui/toolkit/table_text.h"
 #include "gui/toolkit/toolkit.h"
 #include "listing/row_address.h"
+#include "listing/shown_cell.h"
 #include "text/codepage.h"
 
 namespace jixia {
 namespace {
 
 constexpr auto Ui = &FromUtf8;
-
-// The column a title is read from: 标题, or 内容 on forum A's first board.
-int TitleColumn(const ReportListView& list) {
-  const QStringList captions = list.Captions();
-  for (const char* caption : {"标题", "内容"}) {
-    const int column = captions.indexOf(Ui(caption));
-    if (column != -1) return column;
-  }
-  return -1;
-}
 
 }  // namespace
 
@@ -197,7 +188,9 @@ void MainWindow::ShowRowMenu(BoundSource& bound, const QPoint& at) {
   }
   const int row = list->RowAt(index.row());
   const Text address = RowAddress(*bound.source, *list, row);
-  const int titleColumn = TitleColumn(*list);
+  const QString title = QString::fromStdString(
+      ShownTitleUtf8(*bound.source, [list, row](int column) { return list->Cell(row, column); }));
+  const bool hasTitle = !ColumnsWithRole(bound.source->Columns(), ColumnRole::Title).empty();
 
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("row menu"));
@@ -209,11 +202,8 @@ void MainWindow::ShowRowMenu(BoundSource& bound, const QPoint& at) {
   menu->addAction(Ui("复制地址"), this,
                   [address] { QApplication::clipboard()->setText(FromGbk(address)); })
       ->setEnabled(!address.empty());
-  menu->addAction(Ui("复制标题"), this,
-                  [list, row, titleColumn] {
-                    QApplication::clipboard()->setText(FromGbk(list->Cell(row, titleColumn)));
-                  })
-      ->setEnabled(titleColumn != -1);
+  menu->addAction(Ui("复制标题"), this, [title] { QApplication::clipboard()->setText(title); })
+      ->setEnabled(hasTitle);
   menu->addAction(Ui("复制所选行"), list, &ReportListView::CopySelectedRows);
   menu->popup(list->viewport()->mapToGlobal(at));
 }

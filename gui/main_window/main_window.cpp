@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <algorithm>
+#include <ctime>
 #include <string>
 
 #include "design/main_window_design.h"
@@ -22,7 +23,7 @@
 #include "gui/toolkit/toolkit.h"
 #include "gui/toolkit/transparent_label.h"
 #include "jixia/config.h"
-#include "listing/post_addresses.h"
+#include "listing/fetched_board.h"
 #include "listing/shown_cell.h"
 #include "net/event_hook.h"
 #include "resources/pictures.h"
@@ -104,8 +105,9 @@ MainWindow::MainWindow(std::vector<ListingSource> sources, MainWindowServices se
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &MainWindow::EscapePressed);
 
-  for (const char* name : {"高级选择夹2", "高级选择夹3"}) {
-    if (auto* tabs = findChild<TabControl*>(Ui(name))) tabs->setCurrentIndex(0);
+  // The first and the third site open on their first board.
+  for (const size_t site : {0u, 2u}) {
+    if (site < boardTabs_.size()) boardTabs_[site]->setCurrentIndex(0);
   }
 }
 
@@ -205,12 +207,13 @@ void MainWindow::BuildTabs(QWidget* panel) {
     }
     if (board.progressBar != nullptr) {
       auto* bar = new ProgressBarWidget(page);
+      controls.progressBar = bar;
       bar->setObjectName(Ui(board.progressBar));
       bar->setTextVisible(false);
       Place(bar, board.progressBarAt, kProgressBarSize);
     }
     for (const PageOrnament& ornament : PageOrnaments()) {
-      if (std::string_view(ornament.boardList) != board.list) continue;
+      if (ornament.board != board.id) continue;
       QWidget* widget = nullptr;
       if (ornament.kind == PageOrnament::Kind::PictureBox) {
         auto* picture = new QLabel(page);
@@ -229,7 +232,7 @@ void MainWindow::BuildTabs(QWidget* panel) {
     for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (child != list && child->y() >= listBottom) AnchorControl(child, Anchor::FollowBottom);
     }
-    boards_.insert(Ui(board.list), controls);
+    boards_.emplace(&board, controls);
   }
 }
 
@@ -255,23 +258,22 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::BindSources() {
   for (const ListingSource& source : sources_) {
-    const auto board = boards_.constFind(FromGbk(source.listView));
-    // Every source row names a list of the design (checked by the design
-    // tests); a window given other rows leaves them unbound.
-    Q_ASSERT_X(board != boards_.constEnd(), "MainWindow", "a source row names no list");
-    if (board == boards_.constEnd()) continue;
+    const auto found = boards_.find(source.design);
+    // Every source row points at a board page of the design (checked by the
+    // design tests); a window given other rows leaves them unbound.
+    Q_ASSERT_X(found != boards_.end(), "MainWindow", "a source row has no board page");
+    if (found == boards_.end()) continue;
+    const BoardControls* board = &found->second;
     auto bound = std::make_unique<BoundSource>();
     bound->source = &source;
     ListingBindings& b = bound->bindings;
     b.list = board->list;
     board->list->SetAddressColumn(AddressColumn(source));
-    if (!source.pageCountBox.empty()) {
-      const QPointer<QLineEdit> box = findChild<QLineEdit*>(FromGbk(source.pageCountBox));
+    if (!source.SinglePage()) {
+      const QPointer<QLineEdit> box = board->pageCount;
       b.pageCountText = [box] { return box ? ToGbk(box->text()) : Text(); };
     }
-    if (!source.progressBar.empty()) {
-      b.progressBar = findChild<ProgressBarWidget*>(FromGbk(source.progressBar));
-    }
+    b.progressBar = source.HasProgressBar() ? board->progressBar : nullptr;
     b.caption = this;
     b.messages = messages_;
     b.opener = opener_;
@@ -326,16 +328,16 @@ void MainWindow::RunFetch(BoundSource& bound) {
     if (deleteAfterFetch_) deleteLater();
     return;
   }
-  MarkNewRows(bound);
+  MarkNewRows(bound, report);
   if (findList_ == bound.controls.list) ApplyFind();
   ShowFailures(report);
 }
 
-void MainWindow::MarkNewRows(BoundSource& bound) {
+void MainWindow::MarkNewRows(BoundSource& bound, FetchReport report) {
   ReportListView& list = *bound.controls.list;
-  const std::vector<Text> addresses = RowAddresses(*bound.source, list);
-  if (bound.previousAddresses) {
-    const std::vector<bool> marks = NewAddressMarks(*bound.previousAddresses, addresses);
+  const FetchedBoard fetched(*bound.source, list, std::move(report), std::time(nullptr));
+  if (bound.previousPosts) {
+    const std::vector<bool> marks = fetched.NewSince(*bound.previousPosts);
     int marked = 0;
     for (size_t row = 0; row < marks.size(); ++row) {
       list.SetRowMarked(static_cast<int>(row), marks[row]);
@@ -343,8 +345,7 @@ void MainWindow::MarkNewRows(BoundSource& bound) {
     }
     bound.controls.status->setText(Ui("新 ") + QString::number(marked));
   }
-  bound.previousAddresses.emplace(addresses.begin(), addresses.end());
-  bound.previousAddresses->erase(Text());
+  bound.previousPosts = fetched.Identities();
 }
 
 void MainWindow::ShowFailures(const FetchReport& report) {

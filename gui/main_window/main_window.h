@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -65,8 +66,9 @@ class MainWindow : public QMainWindow, public Caption {
   struct BoardControls {
     ReportListView* list = nullptr;
     QPushButton* button = nullptr;
-    QLineEdit* pageCount = nullptr;  // null on a single-page board
-    QLabel* status = nullptr;        // "3/20" while fetching, "新 5" after a fetch again
+    QLineEdit* pageCount = nullptr;            // null on a single-page board
+    ProgressBarWidget* progressBar = nullptr;  // null on a board without one
+    QLabel* status = nullptr;                  // "3/20" while fetching, "新 5" after a fetch again
   };
   struct BoundSource {
     const ListingSource* source;
@@ -75,8 +77,8 @@ class MainWindow : public QMainWindow, public Caption {
     bool fetching = false;
     bool stopRequested = false;  // the button was clicked while the fetch ran
     PageFetcher fetcher;         // the running fetch's fetcher: one connection for its pages
-    // Addresses the board's previous fetch listed (none before the first).
-    std::optional<std::set<Text>> previousAddresses;
+    // Posts the board's previous fetch listed (none before the first).
+    std::optional<std::set<Text>> previousPosts;
   };
 
   void BuildSidePanel(QWidget* panel);
@@ -86,8 +88,8 @@ class MainWindow : public QMainWindow, public Caption {
   void FetchOrStop(BoundSource& bound);
   void RunFetch(BoundSource& bound);
   void ShowFailures(const FetchReport& report);
-  // Marks the rows whose address the previous fetch did not list.
-  void MarkNewRows(BoundSource& bound);
+  // Marks the rows whose post the previous fetch did not list.
+  void MarkNewRows(BoundSource& bound, FetchReport report);
 
   // The list tools (list_tools.cpp): find, export, the row menu, keys.
   void BuildListTools(QWidget* panel);
@@ -111,8 +113,8 @@ class MainWindow : public QMainWindow, public Caption {
   MessageBoxSink messageBoxes_;
   AddressOpener* opener_;
   MessageSink* messages_;
-  PageFetcher fetch_;                     // empty: a WebRequestFetcher() for each fetch
-  QHash<QString, BoardControls> boards_;  // by list name
+  PageFetcher fetch_;                                 // empty: a WebRequestFetcher() for each fetch
+  std::map<const BoardPage*, BoardControls> boards_;  // by their board page
   std::vector<std::unique_ptr<BoundSource>> bound_;
   // How a control follows a window larger than its design size.
   enum class Anchor { Grow, FollowBottom };

@@ -9,6 +9,7 @@ namespace jixia {
 namespace {
 
 using namespace rows;
+using B = BoardPageId;
 
 // clang-format off
 constexpr std::string_view kD1Pattern =
@@ -18,22 +19,21 @@ constexpr std::string_view kD2Pattern =
 
 struct Board {
   std::string_view page;
-  std::string_view listView;
-  std::string_view pageCountBox;
+  BoardPageId design;
   std::string_view path;
 };
 
 constexpr Board kD2Boards[] = {
-  // page        ListView        PageCountBox  path
-  {"现金活动",   "超级列表框16", "编辑框15",   "/category-4_"},
-  {"话费活动",   "超级列表框17", "编辑框16",   "/category-6_"},
-  {"手机赚钱",   "超级列表框19", "编辑框17",   "/category-11_"},
+  // page        design           path
+  {"现金活动",   B::D2Cash,            "/category-4_"},
+  {"话费活动",   B::D2PhoneBill,       "/category-6_"},
+  {"手机赚钱",   B::D2PhoneEarning,    "/category-11_"},
 };
 
 constexpr Board kD1Boards[] = {
-  // page        ListView        PageCountBox  path
-  {"薅羊毛",     "超级列表框18", "编辑框18",   "/licai/page/"},
-  {"手机赚钱",   "超级列表框20", "编辑框19",   "/shouji/page/"},
+  // page        design           path
+  {"薅羊毛",     B::D1Deals,           "/licai/page/"},
+  {"手机赚钱",   B::D1PhoneEarning,    "/shouji/page/"},
 };
 
 std::vector<FieldRule> D1Fields() {
@@ -62,8 +62,8 @@ ListingSource Base(const Board& board, std::string_view site) {
   ListingSource s;
   s.site = Literal(site);
   s.board = Literal(board.page);
-  s.listView = Literal(board.listView);
-  s.pageCountBox = Literal(board.pageCountBox);
+  s.design = &DesignOf(board.design);
+  s.listingParameters = {"from", "pos"};
   return s;
 }
 

@@ -8,6 +8,7 @@ namespace jixia {
 namespace {
 
 using namespace rows;
+using B = BoardPageId;
 
 // The one pattern whose \n is the regular-expression escape, held as the two
 // characters backslash and n: it is taken byte for byte (Literal).
@@ -17,17 +18,16 @@ constexpr std::string_view kPattern =
 
 struct Board {
   std::string_view page;
-  std::string_view listView;
-  std::string_view pageCountBox;
+  BoardPageId design;
   std::string_view section;
 };
 
 constexpr Board kBoards[] = {
-  // page        ListView        PageCountBox  section key
-  {"活动专区",   "超级列表框21", "编辑框20",   "hdzq"},
-  {"辅助专区",   "超级列表框22", "编辑框21",   "fxzq"},
-  {"教程专区",   "超级列表框23", "编辑框22",   "jczq"},
-  {"个性专区",   "超级列表框24", "编辑框23",   "gxzq"},
+  // page        design           section key
+  {"活动专区",   B::D3Events,          "hdzq"},
+  {"辅助专区",   B::D3Helpers,         "fxzq"},
+  {"教程专区",   B::D3Tutorials,       "jczq"},
+  {"个性专区",   B::D3Personal,        "gxzq"},
 };
 
 std::vector<FieldRule> Fields() {
@@ -51,8 +51,8 @@ std::vector<ListingSource> DealD3Sources(const Text& host) {
     ListingSource s;
     s.site = Literal("完美娱乐网");
     s.board = Literal(board.page);
-    s.listView = Literal(board.listView);
-    s.pageCountBox = Literal(board.pageCountBox);
+    s.design = &DesignOf(board.design);
+    s.listingParameters = {"from", "pos"};
     s.urlPrefix = origin + "/?cat=" + std::string(board.section) + "&page=";
     s.mainPattern = Literal(kPattern);
     s.fields = Fields();

@@ -9,6 +9,7 @@ namespace jixia {
 namespace {
 
 using namespace rows;
+using B = BoardPageId;
 
 // clang-format off
 constexpr std::string_view kPattern =
@@ -16,18 +17,17 @@ constexpr std::string_view kPattern =
 
 struct Board {
   std::string_view page;
-  std::string_view listView;
-  std::string_view pageCountBox;
+  BoardPageId design;
   std::string_view id;
 };
 
 constexpr Board kBoards[] = {
-  // page        ListView        PageCountBox  board number
-  {"值得一看",   "超级列表框25", "编辑框24",   "497796"},
-  {"自学教程",   "超级列表框26", "编辑框25",   "494893"},
-  {"网站源码",   "超级列表框27", "编辑框26",   "499337"},
-  {"绿色软件",   "超级列表框30", "编辑框29",   "103904"},
-  {"游戏助手",   "超级列表框31", "编辑框30",   "783242"},
+  // page        design           board number
+  {"值得一看",   B::D4Worth,           "497796"},
+  {"自学教程",   B::D4SelfStudy,       "494893"},
+  {"网站源码",   B::D4SiteSource,      "499337"},
+  {"绿色软件",   B::D4Green,           "103904"},
+  {"游戏助手",   B::D4Games,           "783242"},
 };
 
 std::vector<FieldRule> Fields() {
@@ -51,8 +51,8 @@ std::vector<ListingSource> DealD4Sources(const Text& host) {
     ListingSource s;
     s.site = Literal("小K娱乐网");
     s.board = Literal(board.page);
-    s.listView = Literal(board.listView);
-    s.pageCountBox = Literal(board.pageCountBox);
+    s.design = &DesignOf(board.design);
+    s.listingParameters = {"from", "pos"};
     s.urlPrefix = origin + "/i_wz.asp?id=" + std::string(board.id) + "&PageIndex=";
     s.mainPattern = Pattern(kPattern);
     s.fields = Fields();

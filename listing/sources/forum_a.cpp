@@ -8,6 +8,7 @@ namespace jixia {
 namespace {
 
 using namespace rows;
+using B = BoardPageId;
 
 // "易语言源码区" reads each page with two patterns.
 constexpr std::string_view kFirstMain =
@@ -21,20 +22,18 @@ constexpr std::string_view kOthersMain =
 
 struct Board {
   std::string_view page;
-  std::string_view listView;
-  std::string_view pageCountBox;
-  std::string_view progressBar;
+  BoardPageId design;
   std::string_view number;
 };
 
 // clang-format off
 constexpr Board kBoards[] = {
-  // page             ListView        PageCountBox  ProgressBar  board
-  {"易语言源码区",    "超级列表框1",  "编辑框1",    "进度条1",   "98"},
-  {"易语言软件区",    "超级列表框2",  "编辑框2",    "进度条2",   "121"},
-  {"易语言分享区",    "超级列表框3",  "编辑框3",    "进度条3",   "51"},
-  {"易语言模块区",    "超级列表框4",  "编辑框4",    "进度条4",   "100"},
-  {"易语言教程区",    "超级列表框5",  "编辑框5",    "进度条5",   "125"},
+  // page             design           board
+  {"易语言源码区",    B::ForumASource,      "98"},
+  {"易语言软件区",    B::ForumASoftware,    "121"},
+  {"易语言分享区",    B::ForumAShare,       "51"},
+  {"易语言模块区",    B::ForumAModules,     "100"},
+  {"易语言教程区",    B::ForumATutorials,   "125"},
 };
 // clang-format on
 
@@ -86,9 +85,8 @@ std::vector<ListingSource> ForumASources(const Text& host) {
     ListingSource s;
     s.site = Literal("精易论坛");
     s.board = Literal(board.page);
-    s.listView = Literal(board.listView);
-    s.pageCountBox = Literal(board.pageCountBox);
-    s.progressBar = Literal(board.progressBar);
+    s.design = &DesignOf(board.design);
+    s.listingParameters = {"extra"};
     s.urlPrefix = origin + "/forum-" + std::string(board.number) + "-";
     s.urlSuffix = ".html";
     s.cutMarker = Literal("精华帖申请");

@@ -9,6 +9,7 @@ namespace jixia {
 namespace {
 
 using namespace rows;
+using B = BoardPageId;
 
 // clang-format off
 constexpr std::string_view kP1 =
@@ -27,8 +28,7 @@ enum class Address { AsCaptured, WithoutAmp };
 
 struct Board {
   std::string_view page;
-  std::string_view listView;
-  std::string_view pageCountBox;  // empty: one request for the fixed path
+  BoardPageId design;
   std::string_view path;          // up to the page number
   std::string_view suffix;
   std::string_view cutMarker;  // empty: none
@@ -39,14 +39,14 @@ struct Board {
 
 // clang-format off
 constexpr Board kBoards[] = {
-  // page               ListView        PageCountBox  path                                                                                   suffix   CutMarker                         layout       author       address
-  {"登录功能+小黑屋",  "超级列表框15", "",           "/forum.php?mod=misc&action=showdarkroom",                                              "",      "",                               Layout::P4,  Author::None, Address::AsCaptured},
-  {"最新精品软件",     "超级列表框9",  "编辑框9",    "/forum.php?mod=forumdisplay&fid=42&orderby=dateline&filter=author&orderby=dateline&page=", "",      "",                               Layout::P1,  Author::A1,   Address::WithoutAmp},
-  {"热门精品软件",     "超级列表框10", "编辑框10",   "/forum-42-",                                                                           ".html", "版块主题",                       Layout::P1,  Author::A2,   Address::AsCaptured},
-  {"巅峰大佬原创",     "超级列表框11", "编辑框11",   "/forum.php?mod=forumdisplay&fid=40&orderby=dateline&filter=author&orderby=dateline&page=", "",      "",                               Layout::P2,  Author::A2,   Address::WithoutAmp},
-  {"巅峰福利活动",     "超级列表框12", "编辑框12",   "/forum.php?mod=forumdisplay&fid=63&orderby=dateline&orderby=dateline&filter=author&page=", "",      "【福利活动精品帖规】 申精必看",  Layout::P2,  Author::A2,   Address::WithoutAmp},
-  {"巅峰动画教程 ",    "超级列表框13", "编辑框13",   "/forum-45-",                                                                           ".html", "版块主题",                       Layout::P3,  Author::A3,   Address::AsCaptured},
-  {"巅峰学习交流",     "超级列表框14", "编辑框14",   "/forum-43-",                                                                           ".html", "版块主题",                       Layout::P3,  Author::A2,   Address::AsCaptured},
+  // page               design           path                                                                                   suffix   CutMarker                         layout       author       address
+  {"登录功能+小黑屋",  B::ForumBPenalties,           "/forum.php?mod=misc&action=showdarkroom",                                              "",      "",                               Layout::P4,  Author::None, Address::AsCaptured},
+  {"最新精品软件",     B::ForumBNewest,       "/forum.php?mod=forumdisplay&fid=42&orderby=dateline&filter=author&orderby=dateline&page=", "",      "",                               Layout::P1,  Author::A1,   Address::WithoutAmp},
+  {"热门精品软件",     B::ForumBHot,         "/forum-42-",                                                                           ".html", "版块主题",                       Layout::P1,  Author::A2,   Address::AsCaptured},
+  {"巅峰大佬原创",     B::ForumBOriginal,    "/forum.php?mod=forumdisplay&fid=40&orderby=dateline&filter=author&orderby=dateline&page=", "",      "",                               Layout::P2,  Author::A2,   Address::WithoutAmp},
+  {"巅峰福利活动",     B::ForumBWelfare,     "/forum.php?mod=forumdisplay&fid=63&orderby=dateline&orderby=dateline&filter=author&page=", "",      "【福利活动精品帖规】 申精必看",  Layout::P2,  Author::A2,   Address::WithoutAmp},
+  {"巅峰动画教程 ",    B::ForumBAnimation,   "/forum-45-",                                                                           ".html", "版块主题",                       Layout::P3,  Author::A3,   Address::AsCaptured},
+  {"巅峰学习交流",     B::ForumBStudy,       "/forum-43-",                                                                           ".html", "版块主题",                       Layout::P3,  Author::A2,   Address::AsCaptured},
 };
 // clang-format on
 
@@ -149,8 +149,8 @@ std::vector<ListingSource> ForumBSources(const Text& host) {
     ListingSource s;
     s.site = Literal("巅峰论坛");
     s.board = Literal(board.page);
-    s.listView = Literal(board.listView);
-    s.pageCountBox = Literal(board.pageCountBox);
+    s.design = &DesignOf(board.design);
+    s.listingParameters = {"extra"};
     s.urlPrefix = origin + std::string(board.path);
     s.urlSuffix = std::string(board.suffix);
     if (!board.cutMarker.empty()) s.cutMarker = Literal(board.cutMarker);

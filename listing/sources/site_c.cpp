@@ -9,6 +9,7 @@ namespace jixia {
 namespace {
 
 using namespace rows;
+using B = BoardPageId;
 
 // clang-format off
 constexpr std::string_view kEntry =
@@ -18,17 +19,16 @@ constexpr std::string_view kDetail =
 
 struct Board {
   std::string_view page;
-  std::string_view listView;
-  std::string_view pageCountBox;
+  BoardPageId design;
   std::string_view path;
 };
 
 // The board numbers run 8, 7, 9 in tab order.
 constexpr Board kBoards[] = {
-  // page      ListView       PageCountBox  path
-  {"QQ软件",   "超级列表框6", "编辑框6",    "/soft/html/list8-"},
-  {"QQ教程",   "超级列表框7", "编辑框7",    "/soft/html/list7-"},
-  {"QQ辅助",   "超级列表框8", "编辑框8",    "/soft/html/list9-"},
+  // page      design           path
+  {"QQ软件",   B::SiteCSoftware,      "/soft/html/list8-"},
+  {"QQ教程",   B::SiteCTutorials,     "/soft/html/list7-"},
+  {"QQ辅助",   B::SiteCHelpers,       "/soft/html/list9-"},
 };
 // clang-format on
 
@@ -55,8 +55,8 @@ std::vector<ListingSource> SiteCSources(const Text& host) {
     ListingSource s;
     s.site = Literal("QQ哆情乐园");
     s.board = Literal(board.page);
-    s.listView = Literal(board.listView);
-    s.pageCountBox = Literal(board.pageCountBox);
+    s.design = &DesignOf(board.design);
+    s.listingParameters = {"from", "pos"};
     s.urlPrefix = origin + std::string(board.path);
     s.urlSuffix = ".html";
     s.mainPattern = Pattern(kEntry);

@@ -227,7 +227,7 @@ TEST_F(DemoBoardsTest, OneBoardNamesItsCharsetInTheHeaderOnlyAndOneIsSentCompres
   std::vector<std::string> compressed;
   for (const ListingSource& source : BuildSourceTable(Hosts())) {
     const std::string address = GbkToUtf8(
-        source.pageCountBox.empty() ? source.urlPrefix : source.urlPrefix + "1" + source.urlSuffix);
+        source.FirstPageAddress());
     const size_t pathStart = address.find('/', address.find("://") + 3);
     httplib::Client client(address.substr(0, pathStart));
     client.set_ca_cert_path(kDemoCaFile);

@@ -13,8 +13,7 @@ ListingSource ItemSource() {
   ListingSource s;
   s.site = "site";
   s.board = "board";
-  s.listView = "list";
-  s.pageCountBox = "box";
+  s.design = &DesignOf(BoardPageId::D1Deals);  // a page-count box, no bar
   s.urlPrefix = "http://h.test/p";
   s.urlSuffix = ".html";
   s.mainPattern = "<i>(.*?)=(.*?)</i>";
@@ -128,7 +127,7 @@ TEST(ListingFetch, ParseLastOnlyRequestsEveryPageAndListsTheLast) {
 
 TEST(ListingFetch, SinglePageSourceRequestsThePrefixAlone) {
   ListingSource source = ItemSource();
-  source.pageCountBox.clear();
+  source.design = &DesignOf(BoardPageId::ForumBPenalties);  // no page-count box
   RecordingFetcher server;
   server.pages["http://h.test/p"] = Items(1, 1);
   Board board;
@@ -174,7 +173,7 @@ TEST(ListingFetch, PatternsIgnoreLetterCaseWhileProbesDoNot) {
 
 TEST(ListingFetch, ProgressBarShowsRowCountPlusMatchNumberAndStaysFull) {
   ListingSource source = ItemSource();
-  source.progressBar = "bar";
+  source.design = &DesignOf(BoardPageId::ForumASoftware);  // with a progress bar
   RecordingFetcher server;
   server.pages["http://h.test/p1.html"] = Items(1, 3);
   server.pages["http://h.test/p2.html"] = Items(2, 60);
@@ -370,7 +369,7 @@ TEST(ListingOpen, NoSelectionOpensThePrefixAlone) {
 TEST(ListingOpen, EmptyNoticeOnAnEmptyListResetsTheBar) {
   ListingSource source = ItemSource();
   source.emptyNotice = true;
-  source.progressBar = "bar";
+  source.design = &DesignOf(BoardPageId::ForumASoftware);  // with a progress bar
   source.openPrefix = "https://h.test";
   struct : MessageSink {
     std::vector<Text> shown;

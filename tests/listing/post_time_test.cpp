@@ -88,26 +88,6 @@ TEST_P(PostTime, UnreadableOrImpossibleTextsGiveNothing) {
   }
 }
 
-TEST(PostTimeColumn, NamesThePostedColumnOfEveryList) {
-  const struct {
-    const char* listView;
-    const char* caption;  // expected column caption; empty: none
-  } kCases[] = {{"超级列表框1", "发表时间"},  {"超级列表框9", "日期"},
-                {"超级列表框15", "操作时间"}, {"超级列表框16", "更新时间"},
-                {"超级列表框18", "发布时间"}, {"超级列表框6", ""}};
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.listView);
-    const std::vector<ListColumn> columns = BoardColumns(Utf8ToGbk(c.listView));
-    const std::optional<int> column = PostTimeColumn(columns);
-    if (*c.caption == '\0') {
-      EXPECT_EQ(column, std::nullopt);
-    } else {
-      ASSERT_TRUE(column);
-      EXPECT_EQ(GbkToUtf8(columns[*column].caption), c.caption);
-    }
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(Zones, PostTime,
                          ::testing::Values("UTC", "America/New_York", "Asia/Shanghai"),
                          [](const auto& info) {

@@ -20,45 +20,46 @@ namespace {
 struct Row {
   const char* site;
   const char* board;
-  const char* listView;
-  const char* pageCountBox;
+  BoardPageId design;
   const char* secondPage;  // address of page 2 (of the page for a single-page source)
   int openColumn;
   const char* openPrefix;
   int columns;
 };
 
+using B = BoardPageId;
+
 // clang-format off
 constexpr Row kRows[] = {
-  {"精易论坛",   "易语言源码区",    "超级列表框1",  "编辑框1",  "https://fa/forum-98-2.html",  8, "https://fa", 9},
-  {"精易论坛",   "易语言软件区",    "超级列表框2",  "编辑框2",  "https://fa/forum-121-2.html", 8, "",           9},
-  {"精易论坛",   "易语言分享区",    "超级列表框3",  "编辑框3",  "https://fa/forum-51-2.html",  8, "",           9},
-  {"精易论坛",   "易语言模块区",    "超级列表框4",  "编辑框4",  "https://fa/forum-100-2.html", 8, "",           9},
-  {"精易论坛",   "易语言教程区",    "超级列表框5",  "编辑框5",  "https://fa/forum-125-2.html", 8, "",           9},
-  {"巅峰论坛",   "登录功能+小黑屋", "超级列表框15", "",         "https://fb/forum.php?mod=misc&action=showdarkroom", 4, "", 6},
-  {"巅峰论坛",   "最新精品软件",    "超级列表框9",  "编辑框9",  "https://fb/forum.php?mod=forumdisplay&fid=42&orderby=dateline&filter=author&orderby=dateline&page=2", 4, "", 8},
-  {"巅峰论坛",   "热门精品软件",    "超级列表框10", "编辑框10", "https://fb/forum-42-2.html",  4, "",           8},
-  {"巅峰论坛",   "巅峰大佬原创",    "超级列表框11", "编辑框11", "https://fb/forum.php?mod=forumdisplay&fid=40&orderby=dateline&filter=author&orderby=dateline&page=2", 4, "", 7},
-  {"巅峰论坛",   "巅峰福利活动",    "超级列表框12", "编辑框12", "https://fb/forum.php?mod=forumdisplay&fid=63&orderby=dateline&orderby=dateline&filter=author&page=2", 4, "", 7},
-  {"巅峰论坛",   "巅峰动画教程 ",   "超级列表框13", "编辑框13", "https://fb/forum-45-2.html",  4, "",           8},
-  {"巅峰论坛",   "巅峰学习交流",    "超级列表框14", "编辑框14", "https://fb/forum-43-2.html",  4, "",           8},
-  {"QQ哆情乐园", "QQ软件",          "超级列表框6",  "编辑框6",  "http://sc/soft/html/list8-2.html", 2, "http://sc", 7},
-  {"QQ哆情乐园", "QQ教程",          "超级列表框7",  "编辑框7",  "http://sc/soft/html/list7-2.html", 2, "http://sc", 7},
-  {"QQ哆情乐园", "QQ辅助",          "超级列表框8",  "编辑框8",  "http://sc/soft/html/list9-2.html", 2, "http://sc", 7},
-  {"活动网线报", "现金活动",        "超级列表框16", "编辑框15", "https://d2/category-4_2.html",  2, "",        4},
-  {"活动网线报", "话费活动",        "超级列表框17", "编辑框16", "https://d2/category-6_2.html",  2, "",        4},
-  {"活动网线报", "手机赚钱",        "超级列表框19", "编辑框17", "https://d2/category-11_2.html", 2, "",        4},
-  {"薅羊毛网站", "薅羊毛",          "超级列表框18", "编辑框18", "http://d1/licai/page/2",        6, "",        7},
-  {"薅羊毛网站", "手机赚钱",        "超级列表框20", "编辑框19", "http://d1/shouji/page/2",       6, "",        7},
-  {"完美娱乐网", "活动专区",        "超级列表框21", "编辑框20", "https://d3/?cat=hdzq&page=2",   5, "https://d3", 6},
-  {"完美娱乐网", "辅助专区",        "超级列表框22", "编辑框21", "https://d3/?cat=fxzq&page=2",   5, "https://d3", 6},
-  {"完美娱乐网", "教程专区",        "超级列表框23", "编辑框22", "https://d3/?cat=jczq&page=2",   5, "https://d3", 6},
-  {"完美娱乐网", "个性专区",        "超级列表框24", "编辑框23", "https://d3/?cat=gxzq&page=2",   5, "https://d3", 6},
-  {"小K娱乐网",  "值得一看",        "超级列表框25", "编辑框24", "https://d4/i_wz.asp?id=497796&PageIndex=2", 5, "https://d4/", 6},
-  {"小K娱乐网",  "自学教程",        "超级列表框26", "编辑框25", "https://d4/i_wz.asp?id=494893&PageIndex=2", 5, "https://d4/", 6},
-  {"小K娱乐网",  "网站源码",        "超级列表框27", "编辑框26", "https://d4/i_wz.asp?id=499337&PageIndex=2", 5, "https://d4/", 6},
-  {"小K娱乐网",  "绿色软件",        "超级列表框30", "编辑框29", "https://d4/i_wz.asp?id=103904&PageIndex=2", 5, "https://d4/", 6},
-  {"小K娱乐网",  "游戏助手",        "超级列表框31", "编辑框30", "https://d4/i_wz.asp?id=783242&PageIndex=2", 5, "https://d4/", 6},
+  {"精易论坛",   "易语言源码区",    B::ForumASource,     "https://fa/forum-98-2.html",  8, "https://fa", 9},
+  {"精易论坛",   "易语言软件区",    B::ForumASoftware,   "https://fa/forum-121-2.html", 8, "",           9},
+  {"精易论坛",   "易语言分享区",    B::ForumAShare,      "https://fa/forum-51-2.html",  8, "",           9},
+  {"精易论坛",   "易语言模块区",    B::ForumAModules,    "https://fa/forum-100-2.html", 8, "",           9},
+  {"精易论坛",   "易语言教程区",    B::ForumATutorials,  "https://fa/forum-125-2.html", 8, "",           9},
+  {"巅峰论坛",   "登录功能+小黑屋", B::ForumBPenalties,         "https://fb/forum.php?mod=misc&action=showdarkroom", 4, "", 6},
+  {"巅峰论坛",   "最新精品软件",    B::ForumBNewest,     "https://fb/forum.php?mod=forumdisplay&fid=42&orderby=dateline&filter=author&orderby=dateline&page=2", 4, "", 8},
+  {"巅峰论坛",   "热门精品软件",    B::ForumBHot,       "https://fb/forum-42-2.html",  4, "",           8},
+  {"巅峰论坛",   "巅峰大佬原创",    B::ForumBOriginal,  "https://fb/forum.php?mod=forumdisplay&fid=40&orderby=dateline&filter=author&orderby=dateline&page=2", 4, "", 7},
+  {"巅峰论坛",   "巅峰福利活动",    B::ForumBWelfare,   "https://fb/forum.php?mod=forumdisplay&fid=63&orderby=dateline&orderby=dateline&filter=author&page=2", 4, "", 7},
+  {"巅峰论坛",   "巅峰动画教程 ",   B::ForumBAnimation, "https://fb/forum-45-2.html",  4, "",           8},
+  {"巅峰论坛",   "巅峰学习交流",    B::ForumBStudy,     "https://fb/forum-43-2.html",  4, "",           8},
+  {"QQ哆情乐园", "QQ软件",          B::SiteCSoftware,    "http://sc/soft/html/list8-2.html", 2, "http://sc", 7},
+  {"QQ哆情乐园", "QQ教程",          B::SiteCTutorials,   "http://sc/soft/html/list7-2.html", 2, "http://sc", 7},
+  {"QQ哆情乐园", "QQ辅助",          B::SiteCHelpers,     "http://sc/soft/html/list9-2.html", 2, "http://sc", 7},
+  {"活动网线报", "现金活动",        B::D2Cash,          "https://d2/category-4_2.html",  2, "",        4},
+  {"活动网线报", "话费活动",        B::D2PhoneBill,     "https://d2/category-6_2.html",  2, "",        4},
+  {"活动网线报", "手机赚钱",        B::D2PhoneEarning,  "https://d2/category-11_2.html", 2, "",        4},
+  {"薅羊毛网站", "薅羊毛",          B::D1Deals,         "http://d1/licai/page/2",        6, "",        7},
+  {"薅羊毛网站", "手机赚钱",        B::D1PhoneEarning,  "http://d1/shouji/page/2",       6, "",        7},
+  {"完美娱乐网", "活动专区",        B::D3Events,        "https://d3/?cat=hdzq&page=2",   5, "https://d3", 6},
+  {"完美娱乐网", "辅助专区",        B::D3Helpers,       "https://d3/?cat=fxzq&page=2",   5, "https://d3", 6},
+  {"完美娱乐网", "教程专区",        B::D3Tutorials,     "https://d3/?cat=jczq&page=2",   5, "https://d3", 6},
+  {"完美娱乐网", "个性专区",        B::D3Personal,      "https://d3/?cat=gxzq&page=2",   5, "https://d3", 6},
+  {"小K娱乐网",  "值得一看",        B::D4Worth,         "https://d4/i_wz.asp?id=497796&PageIndex=2", 5, "https://d4/", 6},
+  {"小K娱乐网",  "自学教程",        B::D4SelfStudy,     "https://d4/i_wz.asp?id=494893&PageIndex=2", 5, "https://d4/", 6},
+  {"小K娱乐网",  "网站源码",        B::D4SiteSource,    "https://d4/i_wz.asp?id=499337&PageIndex=2", 5, "https://d4/", 6},
+  {"小K娱乐网",  "绿色软件",        B::D4Green,         "https://d4/i_wz.asp?id=103904&PageIndex=2", 5, "https://d4/", 6},
+  {"小K娱乐网",  "游戏助手",        B::D4Games,         "https://d4/i_wz.asp?id=783242&PageIndex=2", 5, "https://d4/", 6},
 };
 // clang-format on
 
@@ -75,13 +76,12 @@ TEST(SourceTable, TwentyNineBoardsInWindowOrderWithTheirAddresses) {
     SCOPED_TRACE(std::string(row.site) + " / " + row.board);
     EXPECT_EQ(s.site, G(row.site));
     EXPECT_EQ(s.board, G(row.board));
-    EXPECT_EQ(s.listView, G(row.listView));
-    EXPECT_EQ(s.pageCountBox, G(row.pageCountBox));
-    const Text address = s.pageCountBox.empty() ? s.urlPrefix : s.urlPrefix + "2" + s.urlSuffix;
+    EXPECT_EQ(s.design, &DesignOf(row.design));
+    const Text address = s.SinglePage() ? s.urlPrefix : s.urlPrefix + "2" + s.urlSuffix;
     EXPECT_EQ(address, row.secondPage);
     EXPECT_EQ(s.openColumn, row.openColumn);
     EXPECT_EQ(s.openPrefix, row.openPrefix);
-    EXPECT_EQ(static_cast<int>(BoardColumns(s.listView).size()), row.columns);
+    EXPECT_EQ(static_cast<int>(s.Columns().size()), row.columns);
     for (const FieldRule& rule : s.fields) {
       EXPECT_GE(rule.column, 1);
       EXPECT_LT(rule.column, row.columns);
@@ -97,16 +97,17 @@ TEST(SourceTable, BuildTimeHostsAreTheConfiguredOnes) {
 
 // Rows whose other fields differ from their neighbours'.
 TEST(SourceTable, FamilyDifferences) {
+  using B = BoardPageId;
   const std::vector<ListingSource> table = BuildSourceTable(ShortHosts());
   for (const ListingSource& s : table) {
     SCOPED_TRACE(GbkToUtf8(s.site + " / " + s.board));
     const bool forumA = s.site == G("精易论坛");
-    EXPECT_EQ(s.progressBar.empty(), !forumA);
-    EXPECT_EQ(s.emptyNotice, s.listView == G("超级列表框1"));
+    EXPECT_EQ(s.HasProgressBar(), forumA);
+    EXPECT_EQ(s.emptyNotice, s.design->id == B::ForumASource);
     EXPECT_EQ(s.parseLastOnly, s.site == G("活动网线报"));
-    EXPECT_EQ(s.opensOnDoubleClick, s.listView != G("超级列表框15"));
+    EXPECT_EQ(s.opensOnDoubleClick, s.design->id != B::ForumBPenalties);
     EXPECT_EQ(s.pairPattern.has_value(),
-              s.listView == G("超级列表框1") || s.site == G("QQ哆情乐园"));
+              s.design->id == B::ForumASource || s.site == G("QQ哆情乐园"));
     int viaCaption = 0;
     for (const FieldRule& rule : s.fields) viaCaption += rule.viaCaption;
     EXPECT_EQ(viaCaption, s.site == G("巅峰论坛") && s.opensOnDoubleClick ? 1 : 0);
@@ -176,7 +177,7 @@ TEST(SourceTable, PatternsAreTheWrittenOnesByteForByte) {
   // Rows of a family share their patterns.
   for (const ListingSource& s : table) {
     SCOPED_TRACE(GbkToUtf8(s.board));
-    if (s.site == G("精易论坛") && s.listView != G("超级列表框1")) {
+    if (s.site == G("精易论坛") && s.design->id != B::ForumASource) {
       EXPECT_EQ(s.mainPattern, held.at("forum-a-main-others"));
     }
     if (s.site == G("完美娱乐网")) {

@@ -33,7 +33,7 @@ void RunCase(const BoardCase& c) {
   const FetchReport report = ListingFetch(source, board.Bindings(server.Fetcher()));
   EXPECT_EQ(server.requested, expectedRequests);
   EXPECT_TRUE(report.failures.empty());
-  const int columns = static_cast<int>(BoardColumns(source.listView).size());
+  const int columns = static_cast<int>(source.Columns().size());
   EXPECT_EQ(Utf8Rows(board.list, columns), c.rows);
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "design/main_window_design.h"
 #include "gui/toolkit/progress_bar_widget.h"
@@ -98,8 +99,11 @@ TEST_F(MainWindowTest, NewWindowShowsFirstBoardsEmptyListsAndPageCountsOfOne) {
     auto* list = window_.findChild<ReportListView*>(Numbered("超级列表框", n));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->RowCount(), 0);
-    const std::vector<ListColumn> columns =
-        BoardColumns(Utf8ToGbk("超级列表框") + std::to_string(n));
+    const auto page = std::find_if(
+        BoardPages().begin(), BoardPages().end(),
+        [n](const BoardPage& b) { return b.list == "超级列表框" + std::to_string(n); });
+    ASSERT_NE(page, BoardPages().end());
+    const std::vector<ListColumn> columns = Columns(*page);
     ASSERT_FALSE(columns.empty());
     ASSERT_EQ(list->columnCount(), static_cast<int>(columns.size()));
     for (int c = 0; c < list->columnCount(); ++c) {
@@ -129,14 +133,15 @@ TEST_F(MainWindowTest, EverySourceRowFindsTheControlsItNames) {
   const std::vector<ListingSource> sources = BuildSourceTable(BuildTimeHosts());
   EXPECT_EQ(sources.size(), 29u);
   for (const ListingSource& source : sources) {
-    SCOPED_TRACE(GbkToUtf8(source.listView));
-    ReportListView* list = window_.findChild<ReportListView*>(FromGbk(source.listView));
+    const BoardPage& page = *source.design;
+    SCOPED_TRACE(page.list);
+    ReportListView* list = window_.findChild<ReportListView*>(U(page.list));
     ASSERT_NE(list, nullptr);
-    if (!source.pageCountBox.empty()) {
-      EXPECT_NE(window_.findChild<QLineEdit*>(FromGbk(source.pageCountBox)), nullptr);
+    if (page.pageCountBox != nullptr) {
+      EXPECT_NE(window_.findChild<QLineEdit*>(U(page.pageCountBox)), nullptr);
     }
-    if (!source.progressBar.empty()) {
-      EXPECT_NE(window_.findChild<ProgressBarWidget*>(FromGbk(source.progressBar)), nullptr);
+    if (page.progressBar != nullptr) {
+      EXPECT_NE(window_.findChild<ProgressBarWidget*>(U(page.progressBar)), nullptr);
     }
     // The list stands on the board page its row names, on the site page it names.
     auto* boardTabs = qobject_cast<TabControl*>(list->parentWidget()->parentWidget());

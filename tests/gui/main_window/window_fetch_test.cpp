@@ -98,7 +98,7 @@ class LoopbackSite {
 TEST(WindowFetch, FillsTheListWithNumberedRowsFromALoopbackSite) {
   LoopbackSite site;
   const std::string prefix = site.Prefix();
-  MainWindow window({FixtureSource("超级列表框2", "编辑框2", "进度条2", prefix.c_str())});
+  MainWindow window({FixtureSource(BoardPageId::ForumASoftware, prefix.c_str())});
   window.show();
   auto* list = Find<ReportListView>(&window, "超级列表框2");
   Find<QLineEdit>(&window, "编辑框2")->setText(U("2"));
@@ -121,7 +121,7 @@ TEST(WindowFetch, ProgressBarShowsRowsBeforePlusPostNumberAndStaysFull) {
     SCOPED_TRACE(testing::Message() << c.pages << " x " << c.perPage);
     test::FixtureSite site;
     site.rowsPerPage = c.perPage;
-    MainWindow window({FixtureSource("超级列表框1", "编辑框1", "进度条1", "https://a.test/list-")},
+    MainWindow window({FixtureSource(BoardPageId::ForumASource, "https://a.test/list-")},
                       test::Services(site.Fetcher()));
     Find<QLineEdit>(&window, "编辑框1")->setText(QString::number(c.pages));
     Find<QPushButton>(&window, "按钮1")->click();
@@ -134,9 +134,8 @@ TEST(WindowFetch, TitlesThroughTheCaptionLeaveItAtTheLastRowsTitle) {
   test::FixtureSite site;
   std::vector<QString> captions;
   site.beforeAnswer = [&](int) { captions.clear(); };
-  MainWindow window(
-      {FixtureSource("超级列表框9", "编辑框9", nullptr, "https://b.test/list-", true)},
-      test::Services(site.Fetcher()));
+  MainWindow window({FixtureSource(BoardPageId::ForumBNewest, "https://b.test/list-", true)},
+                    test::Services(site.Fetcher()));
   QObject::connect(&window, &QWidget::windowTitleChanged,
                    [&](const QString& title) { captions.push_back(title); });
   Find<QLineEdit>(&window, "编辑框9")->setText(U("2"));
@@ -152,7 +151,7 @@ TEST(WindowFetch, TitlesThroughTheCaptionLeaveItAtTheLastRowsTitle) {
 TEST(WindowFetch, DoubleClickHandsTheOpenerTheSelectedRowsAddress) {
   test::FixtureSite site;
   test::RecordingOpener opener;
-  MainWindow window({FixtureSource("超级列表框6", "编辑框6", nullptr, "http://c.test/list-")},
+  MainWindow window({FixtureSource(BoardPageId::SiteCSoftware, "http://c.test/list-")},
                     test::Services(site.Fetcher(), &opener));
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -176,8 +175,8 @@ TEST(WindowFetch, AnotherBoardsFetchRunsToItsEndInsideAWaitingOne) {
   site.beforeAnswer = [&](int request) {
     if (request == 1) Find<QPushButton>(window, "按钮3")->click();
   };
-  MainWindow w({FixtureSource("超级列表框1", "编辑框1", "进度条1", "https://a.test/list-"),
-                FixtureSource("超级列表框3", "编辑框3", "进度条3", "https://c.test/list-")},
+  MainWindow w({FixtureSource(BoardPageId::ForumASource, "https://a.test/list-"),
+                FixtureSource(BoardPageId::ForumAShare, "https://c.test/list-")},
                test::Services(site.Fetcher()));
   window = &w;
   Find<QLineEdit>(window, "编辑框1")->setText(U("2"));
@@ -203,8 +202,8 @@ TEST(WindowFetch, ItsOwnButtonReadsStopAndEndsTheFetchAfterTheRequestInFlight) {
     if (request == 2) button->click();
   };
   site.statusOf = [](int request) { return request == 2 ? Text("502 Bad Gateway") : Text(); };
-  MainWindow w({FixtureSource("超级列表框1", "编辑框1", "进度条1", "https://a.test/list-"),
-                FixtureSource("超级列表框3", "编辑框3", "进度条3", "https://c.test/list-")},
+  MainWindow w({FixtureSource(BoardPageId::ForumASource, "https://a.test/list-"),
+                FixtureSource(BoardPageId::ForumAShare, "https://c.test/list-")},
                test::Services(site.Fetcher()));
   window = &w;
   test::MessageBoxWatcher watcher;
@@ -241,7 +240,7 @@ TEST(WindowFetch, FailureBoxListsFifteenPagesThenCountsTheOthers) {
     SCOPED_TRACE(c.failed);
     test::FixtureSite site;
     site.statusOf = [](int) { return Text("404 Not Found"); };
-    MainWindow window({FixtureSource("超级列表框18", "编辑框18", nullptr, "http://d.test/list-")},
+    MainWindow window({FixtureSource(BoardPageId::D1Deals, "http://d.test/list-")},
                       test::Services(site.Fetcher()));
     test::MessageBoxWatcher watcher;
     Find<QLineEdit>(&window, "编辑框18")->setText(QString::number(c.failed));
@@ -262,7 +261,7 @@ TEST(WindowFetch, FailedPagesAreListedInOneMessageBox) {
     if (request == 4) return "404 Not Found";
     return Text();
   };
-  MainWindow window({FixtureSource("超级列表框18", "编辑框18", nullptr, "http://d.test/list-")},
+  MainWindow window({FixtureSource(BoardPageId::D1Deals, "http://d.test/list-")},
                     test::Services(site.Fetcher()));
   test::MessageBoxWatcher watcher;
   Find<QLineEdit>(&window, "编辑框18")->setText(U("4"));
@@ -296,10 +295,9 @@ TEST(WindowFetch, ClosingWhileAFetchWaitsEndsTheProgramCleanly) {
     SCOPED_TRACE(testing::Message() << (c.how == Close::Esc ? "Esc" : "frame") << c.nested);
     test::FixtureSite site;
     site.statusOf = [](int) { return Text("502 Bad Gateway"); };
-    auto* window =
-        new MainWindow({FixtureSource("超级列表框1", "编辑框1", "进度条1", "https://a.test/list-"),
-                        FixtureSource("超级列表框3", "编辑框3", "进度条3", "https://c.test/list-")},
-                       test::Services(site.Fetcher()));
+    auto* window = new MainWindow({FixtureSource(BoardPageId::ForumASource, "https://a.test/list-"),
+                                   FixtureSource(BoardPageId::ForumAShare, "https://c.test/list-")},
+                                  test::Services(site.Fetcher()));
     window->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<MainWindow> alive(window);
     site.beforeAnswer = [&](int request) {
@@ -333,9 +331,8 @@ TEST(WindowFetch, ClosingWhileAFetchWaitsEndsTheProgramCleanly) {
 
 TEST(WindowFetch, ClosingAFetchOfTheLargestPageCountEndsItAtOnce) {
   test::FixtureSite site;
-  auto* window =
-      new MainWindow({FixtureSource("超级列表框1", "编辑框1", "进度条1", "https://a.test/list-")},
-                     test::Services(site.Fetcher()));
+  auto* window = new MainWindow({FixtureSource(BoardPageId::ForumASource, "https://a.test/list-")},
+                                test::Services(site.Fetcher()));
   window->setAttribute(Qt::WA_DeleteOnClose);
   site.beforeAnswer = [&](int request) {
     if (request == 1) window->close();

@@ -96,8 +96,7 @@ class BoardSite {
   // A source over the board, filling 超级列表框18 (序号 标题 作者 发布时间 赞 评论 地址).
   ListingSource Source() const {
     ListingSource source;
-    source.listView = Utf8ToGbk("超级列表框18");
-    source.pageCountBox = Utf8ToGbk("编辑框18");
+    source.design = &DesignOf(BoardPageId::D1Deals);
     source.urlPrefix = Root() + "board-";
     source.urlSuffix = ".html";
     source.mainPattern =
@@ -448,7 +447,7 @@ TEST(ListToolsProgress, BoardShowsThePageItFetchesOutOfHowMany) {
   site.beforeAnswer = [&](int) {
     seen << window->findChild<QLabel*>(U("status 超级列表框1"))->text();
   };
-  MainWindow w({test::FixtureSource("超级列表框1", "编辑框1", "进度条1", "https://a.test/list-")},
+  MainWindow w({test::FixtureSource(BoardPageId::ForumASource, "https://a.test/list-")},
                test::Services(site.Fetcher()));
   window = &w;
   Find<QLineEdit>(window, "编辑框1")->setText(U("3"));

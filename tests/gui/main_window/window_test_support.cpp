@@ -74,12 +74,9 @@ PageFetcher FixtureSite::Fetcher() {
   };
 }
 
-ListingSource FixtureSource(const char* list, const char* pageCountBox, const char* progressBar,
-                            const char* urlPrefix, bool titleViaCaption) {
+ListingSource FixtureSource(BoardPageId board, const char* urlPrefix, bool titleViaCaption) {
   ListingSource source;
-  source.listView = Utf8ToGbk(list);
-  source.pageCountBox = pageCountBox != nullptr ? Utf8ToGbk(pageCountBox) : Text();
-  source.progressBar = progressBar != nullptr ? Utf8ToGbk(progressBar) : Text();
+  source.design = &DesignOf(board);
   source.urlPrefix = urlPrefix;
   source.urlSuffix = ".html";
   source.mainPattern = R"re(<li><a href="([^"]+)">([^<]*)</a></li>)re";

@@ -74,10 +74,10 @@ class FixtureSite {
   std::vector<Text> requested;
 };
 
-// A source over the fixture's rows: the title (group 2) into column 1, the
-// address (group 1) into column 2, which a double-click opens.
-ListingSource FixtureSource(const char* list, const char* pageCountBox, const char* progressBar,
-                            const char* urlPrefix, bool titleViaCaption = false);
+// A source over the fixture's rows on `board`'s list and controls: the title
+// (group 2) into column 1, the address (group 1) into column 2, which a
+// double-click opens.
+ListingSource FixtureSource(BoardPageId board, const char* urlPrefix, bool titleViaCaption = false);
 
 // Services with the given fetcher and opener; message boxes as the program's.
 inline MainWindowServices Services(PageFetcher fetch, AddressOpener* opener = nullptr) {

@@ -1,0 +1,121 @@
+// A fetched board: its rows as posts (the first row of each identity), the
+// "new" marks against an earlier fetch, and the identity that keeps a post
+// the same post as it slides down its board.
+#include "listing/fetched_board.h"
+
+#include <gtest/gtest.h>
+
+#include "listing/plain_ui.h"
+#include "listing/post_identity.h"
+#include "listing/source_table.h"
+#include "listing_test_support.h"
+
+namespace jixia::test {
+namespace {
+
+ListingSource AddressSource() {
+  ListingSource source;
+  source.design = &DesignOf(BoardPageId::D2Cash);  // 序号 标题 网址 更新时间
+  source.urlPrefix = "https://f.test/forum-2-";
+  source.urlSuffix = ".html";
+  source.openColumn = 2;
+  source.listingParameters = {"from", "pos"};
+  return source;
+}
+
+FetchedBoard BoardOf(const ListingSource& source, const std::vector<const char*>& addresses) {
+  PlainReportList list;
+  for (const char* address : addresses) list.SetCell(list.AppendRow(), 2, address);
+  return FetchedBoard(source, list, FetchReport{}, 0);
+}
+
+TEST(FetchedBoard, AddressesResolveAndPostsAreTheFirstRowOfEachIdentity) {
+  const ListingSource source = AddressSource();
+  const FetchedBoard board =
+      BoardOf(source, {"thread-1.html", "https://o.test/x", "javascript:alert(1)",
+                       "thread-1.html?from=list&pos=4", "", "https://o.test/x"});
+  std::vector<Text> addresses;
+  for (const FetchedRow& row : board.Rows()) addresses.push_back(row.address);
+  EXPECT_EQ(addresses, (std::vector<Text>{"https://f.test/thread-1.html", "https://o.test/x", "",
+                                          "https://f.test/thread-1.html?from=list&pos=4", "",
+                                          "https://o.test/x"}));
+  EXPECT_EQ(board.PostRows(), (std::vector<int>{0, 1, 2, 4}));
+  EXPECT_EQ(board.Identities(),
+            (std::set<Text>{"https://f.test/thread-1.html", "https://o.test/x"}));
+}
+
+TEST(FetchedBoard, APostThatSlidDownIsNotNewAndRowsWithoutAddressNeverAre) {
+  const ListingSource source = AddressSource();
+  const FetchedBoard before =
+      BoardOf(source, {"/a.html?from=list&pos=1", "/b.html?from=list&pos=2"});
+  const FetchedBoard after =
+      BoardOf(source, {"/c.html?from=list&pos=1", "", "/a.html?from=list&pos=2",
+                       "/b.html?from=list&pos=3", "/c.html?from=list&pos=4"});
+  EXPECT_EQ(after.NewSince(before.Identities()),
+            (std::vector<bool>{true, false, false, false, false}));
+  EXPECT_EQ(BoardOf(source, {}).NewSince({}), std::vector<bool>{});
+}
+
+TEST(FetchedBoard, TitleAuthorAndPostTimeComeFromTheirColumns) {
+  ListingSource source = AddressSource();
+  source.design = &DesignOf(BoardPageId::D1Deals);  // 序号 标题 作者 发布时间 赞 评论 地址
+  source.openColumn = 6;
+  PlainReportList list;
+  const int row = list.AppendRow();
+  list.SetCell(row, 1, G("Q&amp;A 报告"));
+  list.SetCell(row, 2, G("张三"));
+  list.SetCell(row, 3, "2024-05-06 12:34");
+  const FetchedBoard board(source, list, FetchReport{}, 0);
+  EXPECT_EQ(board.Title(0), "Q&A 报告");
+  EXPECT_EQ(board.Author(0), "张三");
+  EXPECT_EQ(board.Rows()[0].postTime, 1714970040);  // 12:34 in UTC+8
+  const ListingSource penalties =
+      Source(BuildSourceTable(BuildTimeHosts()), "巅峰论坛", "登录功能+小黑屋");
+  PlainReportList penaltyList;
+  penaltyList.SetCell(penaltyList.AppendRow(), 1, G("用户甲"));
+  penaltyList.SetCell(0, 2, G("禁止发言"));
+  const FetchedBoard penaltyBoard(penalties, penaltyList, FetchReport{}, 0);
+  EXPECT_EQ(penaltyBoard.Title(0), "用户甲 禁止发言");
+  EXPECT_EQ(penaltyBoard.Author(0), "");
+}
+
+// Every board: one post listed on page 1 and on page 2 has one identity; two
+// posts never share one.
+TEST(PostIdentity, EveryBoardKeepsAPostOneAcrossPagesAndTwoPostsApart) {
+  const struct {
+    const char* site;
+    const char* onPage1;
+    const char* onPage2;
+    const char* other;
+  } kFamilies[] = {
+      {"精易论坛", "https://fa/forum.php?mod=viewthread&tid=11&extra=page%3D1",
+       "https://fa/forum.php?mod=viewthread&tid=11&extra=page%3D2",
+       "https://fa/forum.php?mod=viewthread&tid=12&extra=page%3D1"},
+      {"巅峰论坛", "https://fb/forum.php?mod=viewthread&tid=7&extra=page%3D1#lastpost",
+       "https://fb/forum.php?mod=viewthread&extra=page%3D2&tid=7#lastpost",
+       "https://fb/forum.php?mod=viewthread&tid=70&extra=page%3D1#lastpost"},
+      {"QQ哆情乐园", "http://sc/soft/html/5.html?from=list&pos=1",
+       "http://sc/soft/html/5.html?from=list&pos=31", "http://sc/soft/html/6.html?from=list&pos=1"},
+      {"活动网线报", "https://d2/a/9.html?from=list&pos=3", "https://d2/a/9.html?from=list&pos=23",
+       "https://d2/a/19.html?from=list&pos=3"},
+      {"薅羊毛网站", "http://d1/p/4?from=list&pos=2", "http://d1/p/4?from=list&pos=12",
+       "http://d1/p/44?from=list&pos=2"},
+      {"完美娱乐网", "https://d3/?id=8&from=list&pos=1", "https://d3/?from=list&pos=9&id=8",
+       "https://d3/?id=9&from=list&pos=1"},
+      {"小K娱乐网", "https://d4/show.asp?id=3&from=list&pos=5",
+       "https://d4/show.asp?id=3&from=list&pos=15", "https://d4/show.asp?id=33&from=list&pos=5"},
+  };
+  for (const ListingSource& source : BuildSourceTable(BuildTimeHosts())) {
+    if (!source.opensOnDoubleClick) continue;
+    SCOPED_TRACE(GbkToUtf8(source.site + " / " + source.board));
+    const auto family = std::find_if(std::begin(kFamilies), std::end(kFamilies),
+                                     [&](const auto& f) { return G(f.site) == source.site; });
+    ASSERT_NE(family, std::end(kFamilies));
+    EXPECT_EQ(PostIdentity(source, family->onPage1), PostIdentity(source, family->onPage2));
+    EXPECT_NE(PostIdentity(source, family->onPage1), PostIdentity(source, family->other));
+    EXPECT_EQ(PostIdentity(source, ""), "");
+  }
+}
+
+}  // namespace
+}  // namespace jixia::test
