@@ -157,7 +157,7 @@ std::optional<std::string> Settle(const Parsed& parsed, CommandLine* line) {
     return "SITE and BOARD are required (or --list, --all, --check, --serve)";
   }
   if (line->mode == Mode::All && !line->format->writeOfMany) {
-    return "--all writes --format " + FormatNames(true) + ", not " + parsed.format;
+    return "--all writes --format " + FormatNames(true, " or ") + ", not " + parsed.format;
   }
   if (line->mode == Mode::Serve &&
       !ParseListenAddress(parsed.serve, &line->server.host, &line->server.port)) {

@@ -148,11 +148,11 @@ const OutputFormat* FindOutputFormat(std::string_view name) {
   return nullptr;
 }
 
-std::string FormatNames(bool manyOnly) {
+std::string FormatNames(bool manyOnly, std::string_view separator) {
   std::string names;
   for (const OutputFormat& format : kFormats) {
     if (manyOnly && !format.writeOfMany) continue;
-    names += (names.empty() ? "" : "|") + std::string(format.name);
+    names += (names.empty() ? "" : std::string(separator)) + std::string(format.name);
   }
   return names;
 }

@@ -41,8 +41,8 @@ std::span<const OutputFormat> OutputFormats();
 // The format named `name`, or null.
 const OutputFormat* FindOutputFormat(std::string_view name);
 
-// The names of the formats, "|"-separated ("tsv|csv|json|jsonl|atom"); with
-// `manyOnly`, only those that take many boards.
-std::string FormatNames(bool manyOnly = false);
+// The names of the formats joined by `separator` ("tsv|csv|json|jsonl|atom");
+// with `manyOnly`, only those that take many boards.
+std::string FormatNames(bool manyOnly = false, std::string_view separator = "|");
 
 }  // namespace jixia::fetch_tool

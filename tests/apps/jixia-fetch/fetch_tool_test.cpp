@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 
 #include "net/tls_trust.h"
 #include "net/web_request.h"
@@ -168,6 +170,31 @@ TEST_F(FetchTool, BoardWithoutItsTrailingBlankMatchesAndHelpPrintsUsage) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--format"), std::string::npos);
   EXPECT_NE(help.out.find("--host"), std::string::npos);
+}
+
+// Every option of "name" in `text`: "--name" in the help, "\-\-name" in
+// the manual's roff.
+std::set<std::string> OptionNames(std::string text) {
+  for (size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at)) {
+    text.replace(at, 2, "-");
+  }
+  std::set<std::string> names;
+  static const std::regex kOption("(^|[^-A-Za-z0-9])--([a-z][a-z-]*[a-z])");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kOption);
+       it != std::sregex_iterator(); ++it) {
+    names.insert((*it)[2]);
+  }
+  return names;
+}
+
+// The manual is written by hand: it must offer exactly the program's options.
+TEST_F(FetchTool, TheManualListsExactlyTheProgramsOptions) {
+  const ToolRun help = RunTool({"--help"});
+  ASSERT_EQ(help.status, 0);
+  std::set<std::string> program = OptionNames(help.out);
+  program.erase("help");  // the library's own, not described
+  const std::set<std::string> manual = OptionNames(Slurp(kManualPage));
+  EXPECT_EQ(manual, program);
 }
 
 // Titles and addresses as real pages write them, with what every format must
