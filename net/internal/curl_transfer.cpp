@@ -217,6 +217,7 @@ TransferResult RunTransfer(CURL* easy, const TransferLimits& limits) {
   }
   long osErrno = 0;
   curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+  result.finalUrl = EffectiveUrl(easy);
   // The progress record and the error buffer die with this call: no callback
   // may reach them later.
   curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
