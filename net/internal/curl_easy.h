@@ -44,15 +44,15 @@ curl_slist* FindHeaderLine(curl_slist* list, const std::string& name);
 bool SetCommonOptions(CURL* easy, const std::string& proxy, bool proxyFromEnvironment,
                       const std::string& caFile);
 
-// `url` (an absolute http or https address) with the port left out when it
-// is its scheme's default (80 for http, 443 for https) and the scheme in
-// lower case; every other byte as it was, a fragment included. `url` itself
-// when libcurl cannot take it apart.
-std::string WithoutDefaultPort(const std::string& url);
+// `url` (an absolute http or https address) as the request sends it and a
+// browser shows it: the scheme in lower case, the port left out when it is
+// the scheme's default (80 for http, 443 for https), no fragment (it never
+// goes out); every other byte as it was. `url` itself when libcurl cannot
+// take it apart.
+std::string RequestedAddress(const std::string& url);
 
 // The address libcurl last requested (or tried) on `easy`, after followed
-// redirects (CURLINFO_EFFECTIVE_URL), through WithoutDefaultPort: the
-// address as a browser shows it. Empty when libcurl has none.
+// redirects (CURLINFO_EFFECTIVE_URL), through RequestedAddress. Empty when libcurl has none.
 std::string EffectiveUrl(CURL* easy);
 
 // Puts each item of `cookies` (a cookie text, "name=value; ...") into the
