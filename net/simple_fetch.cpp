@@ -28,8 +28,9 @@ Bytes SimpleFetch(const Text& url, const SimpleFetchOptions& options) {
 
   if (options.extraHeaders != nullptr) *options.extraHeaders = plan.headerText;
   if (options.bodyBytes != nullptr && plan.verb != "GET") *options.bodyBytes = plan.body;
-  // Any other set-up that libcurl refuses counts as a failed send: nothing
-  // is read, and the outputs below come from an empty response.
+  // Any other refused set-up stage (a header line that would split, an
+  // option libcurl refuses) counts as a failed send: nothing is read, and the
+  // outputs below come from an empty response.
   net_internal::TransferResult response;
   RequestOutcome outcome = RequestOutcome::Failure(711);
   if (refused == net_internal::SetUpStage::kReady) {
