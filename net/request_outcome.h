@@ -1,7 +1,8 @@
 // What became of one request, as data: which numbered stage failed, the
-// HTTP status code of the answer, whether its body arrived whole and the
-// transport's own reason. Callers decide on these fields; the status text
-// written beside them is for showing only.
+// HTTP status code of the answer, whether its body arrived whole, the
+// transport's own reason, the address the page finally came from and the
+// charset its body was read as. Callers decide on these fields; the status
+// text written beside them is for showing only.
 #pragma once
 
 #include <utility>
@@ -31,7 +32,23 @@ struct RequestOutcome {
   // Why the transport failed (GBK): a short Chinese reason for the common
   // cases (refused, timed out, name not found, certificate, TLS), libcurl's
   // own text otherwise. Empty when nothing failed in the transport.
-  Text reason;
+  Text reason{};
+  // The address the final response came from, after every followed redirect
+  // (program text: the bytes of the request line's address, the scheme in
+  // lower case, the scheme's default port left out), e.g.
+  // "http://h.example/moved/foo/bar" when "http://h.example/start" answered
+  // with a redirect to /moved/foo/bar. Relative links on the page resolve
+  // against it. A failed transfer gives the address last tried; empty when
+  // no transfer ran (the request could not be set up). No fragment.
+  Text finalUrl{};
+  // The charset WebRequest read the body as: the one the page declares in a
+  // meta tag within its first 1024 bytes, else the one its Content-Type
+  // header names, as written there ("utf-8", "GB2312", ...). A GBK name
+  // (gbk, gb2312, cp936, gb18030) means the bytes were kept as they came.
+  // Empty when the page declares none or names one the converter does not
+  // know: the bytes were taken as GBK as they came. Empty when no answer
+  // came, and always from SimpleFetch, which hands on raw bytes.
+  Text charset{};
 
   // An answer with a 2xx status whose body arrived whole.
   bool Succeeded() const { return failure == 0 && httpStatus >= 200 && httpStatus < 300; }
@@ -39,10 +56,18 @@ struct RequestOutcome {
   bool Answered() const { return httpStatus != 0; }
 
   // A response with `code` read whole.
-  static RequestOutcome Answer(int code) { return {0, code, true, {}}; }
+  static RequestOutcome Answer(int code) {
+    RequestOutcome outcome;
+    outcome.httpStatus = code;
+    outcome.bodyComplete = true;
+    return outcome;
+  }
   // A failure at stage `number` (700-713) with its reason.
   static RequestOutcome Failure(int number, Text why = {}) {
-    return {number, 0, false, std::move(why)};
+    RequestOutcome outcome;
+    outcome.failure = number;
+    outcome.reason = std::move(why);
+    return outcome;
   }
 };
 

@@ -1,71 +1,69 @@
 #include "net/web_request.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "net/connection_scope.h"
 #include "net/cookies.h"
 #include "net/event_hook.h"
-#include "net/internal/curl_easy.h"
-#include "net/internal/curl_transfer.h"
-#include "net/internal/default_headers.h"
-#include "net/internal/header_block.h"
 #include "net/internal/request_plan.h"
 #include "net/internal/response_charset.h"
-#include "net/tls_trust.h"
+#include "net/internal/response_outputs.h"
+#include "net/internal/staged_request.h"
 #include "text/codepage.h"
 #include "text/search.h"
 
 namespace jixia {
-
-const char* NumberedMessage(int number) {
-  namespace status = web_request_status;
-  constexpr const char* kMessages[] = {
-      status::k700NoPlatform,
-      status::k701BadUrl,
-      status::k702Session,
-      status::k703Connect,
-      status::k704Request,
-      status::k705Timeouts,
-      nullptr,
-      status::k707Credentials,
-      status::k708Cookies,
-      status::k709Redirects,
-      status::k710Headers,
-      status::k711Send,
-      status::k712NoResponse,
-      status::k713Read,
-  };
-  if (number < 700 || number > 713) return nullptr;
-  return kMessages[number - 700];
-}
-
-Text FailureText(const RequestOutcome& outcome, const Text& status) {
-  const char* numbered = NumberedMessage(outcome.failure);
-  Text text = numbered != nullptr ? Text(numbered) : status;
-  if (!outcome.reason.empty()) text += Utf8ToGbk("（") + outcome.reason + Utf8ToGbk("）");
-  return text;
-}
-
 namespace {
 
 namespace status = web_request_status;
-using net_internal::TransferStage;
+using net_internal::SetUpStage;
 
-// Writes the message of stage `number` to the caller's status and outcome and
-// returns the empty text. The give-ups after the credential, cookie and
-// redirect switches return at once; every other one lets pending events run
-// on its way out.
-Text GiveUp(const WebRequestOptions& options, int number, bool processEvents = true,
-            Text reason = {}) {
-  if (options.status != nullptr) *options.status = NumberedMessage(number);
-  if (options.outcome != nullptr) *options.outcome = RequestOutcome::Failure(number, reason);
-  if (processEvents) ProcessPendingEvents();
-  return Text();
+// Each numbered message, by its number.
+struct NumberedRow {
+  int number;
+  const char* message;
+};
+constexpr NumberedRow kNumbered[] = {
+    {700, status::k700NoPlatform},  {701, status::k701BadUrl},  {702, status::k702Session},
+    {703, status::k703Connect},     {704, status::k704Request}, {705, status::k705Timeouts},
+    {707, status::k707Credentials}, {708, status::k708Cookies}, {709, status::k709Redirects},
+    {710, status::k710Headers},     {711, status::k711Send},    {712, status::k712NoResponse},
+    {713, status::k713Read},
+};
+
+// The number of the message each refused set-up stage gives, one row per
+// stage in SetUpStage order.
+struct SetUpRow {
+  SetUpStage stage;
+  int number;
+};
+constexpr SetUpRow kSetUpFailures[] = {
+    {SetUpStage::kHandle, 702},      {SetUpStage::kConnection, 702},
+    {SetUpStage::kAddress, 703},     {SetUpStage::kMethod, 704},
+    {SetUpStage::kCredentials, 707}, {SetUpStage::kHeaderLines, 710},
+    {SetUpStage::kCookieMode, 708},
+};
+
+constexpr bool SetUpRowsInStageOrder() {
+  if (std::size(kSetUpFailures) != static_cast<size_t>(SetUpStage::kReady)) return false;
+  for (size_t i = 0; i < std::size(kSetUpFailures); ++i) {
+    if (static_cast<size_t>(kSetUpFailures[i].stage) != i) return false;
+  }
+  return true;
 }
+static_assert(SetUpRowsInStageOrder(), "one row per refusable set-up stage, in SetUpStage order");
 
-bool Ok(CURLcode code) {
-  return code == CURLE_OK;
+// Writes `outcome` and its numbered message to the caller's status and
+// outcome and returns the empty text. The give-ups after the credential,
+// cookie and redirect switches (707-709) return at once; every other one lets
+// pending events run on its way out.
+Text GiveUp(const WebRequestOptions& options, const RequestOutcome& outcome) {
+  if (options.status != nullptr) *options.status = NumberedMessage(outcome.failure);
+  if (options.outcome != nullptr) *options.outcome = outcome;
+  if (outcome.failure < 707 || outcome.failure > 709) ProcessPendingEvents();
+  return Text();
 }
 
 // The status text: the first line of the header block from byte 10 on.
@@ -76,115 +74,12 @@ Text StatusText(const Text& headerBlock) {
   return headerBlock.substr(9, end - 9);
 }
 
-}  // namespace
-
-Text WebRequest(const Text& url, const WebRequestOptions& options) {
-  if (options.outcome != nullptr) *options.outcome = RequestOutcome();
-  net_internal::WebRequestPlan plan;
-  if (!net_internal::PlanWebRequest(url, options, &plan)) return GiveUp(options, 701);
-
-  net_internal::CurlEasy easy = net_internal::NewCurlEasy();
-  if (!easy) return GiveUp(options, 702);
-  CURL* e = easy.get();
-  const std::string caFile = ExtraCaFile();
-  if (!net_internal::SetCommonOptions(e, options.proxy, options.proxyFromEnvironment, caFile)) {
-    return GiveUp(options, 702);
-  }
-  if (options.connection != nullptr && options.connection->NativeHandle() != nullptr &&
-      !Ok(curl_easy_setopt(e, CURLOPT_SHARE, options.connection->NativeHandle()))) {
-    return GiveUp(options, 702);
-  }
-  if (!Ok(curl_easy_setopt(e, CURLOPT_URL, plan.curlUrl.c_str()))) return GiveUp(options, 703);
-
-  // The verb, and the body as its bytes with every verb but HEAD.
-  bool verbOk = true;
-  if (plan.verb == "HEAD") {
-    verbOk = Ok(curl_easy_setopt(e, CURLOPT_NOBODY, 1L));
-  } else if (plan.verb == "GET" && options.body.empty()) {
-    verbOk = Ok(curl_easy_setopt(e, CURLOPT_HTTPGET, 1L));
-  } else {
-    verbOk = Ok(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                                 static_cast<curl_off_t>(options.body.size()))) &&
-             Ok(curl_easy_setopt(e, CURLOPT_POSTFIELDS, options.body.data()));
-    if (plan.verb != "POST") {
-      verbOk = verbOk && Ok(curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, plan.verb.c_str()));
-    }
-  }
-  if (!verbOk) return GiveUp(options, 704);
-
-  net_internal::TransferLimits limits;
-  limits.connectTimeoutMs = plan.connectTimeoutMs;
-  limits.idleTimeoutMs = plan.idleTimeoutMs;
-  limits.maxBodyBytes = kMaxResponseBodyBytes;
-  limits.followRedirects = plan.followRedirects;
-  limits.runEventHook = true;
-
-  if (plan.serverCredentials &&
-      !(Ok(curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC)) &&
-        Ok(curl_easy_setopt(e, CURLOPT_USERNAME, options.userName.c_str())) &&
-        Ok(curl_easy_setopt(e, CURLOPT_PASSWORD, options.password.c_str())))) {
-    return GiveUp(options, 707, false);
-  }
-  if (plan.proxyCredentials &&
-      !(Ok(curl_easy_setopt(e, CURLOPT_PROXYAUTH, CURLAUTH_BASIC)) &&
-        Ok(curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, options.proxyUser.c_str())) &&
-        Ok(curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, options.proxyPassword.c_str())))) {
-    return GiveUp(options, 707, false);
-  }
-
-  // A cookie text holding CR LF would add header lines of its own.
-  std::vector<std::string> lines;
-  if ((options.cookies != nullptr && net_internal::HasControlByte(*options.cookies)) ||
-      !net_internal::HeaderLinesForCurl(plan.headerText, true, &lines)) {
-    return GiveUp(options, 710);
-  }
-  // Given cookies: libcurl's in-memory cookie engine for this one request, so
-  // cookies a redirect response sets travel on the redirected request (in
-  // one Cookie line with the ones sent first, see TransferLimits).
-  if (plan.cookieEngine && !Ok(curl_easy_setopt(e, CURLOPT_COOKIEFILE, ""))) {
-    return GiveUp(options, 708, false);
-  }
-  net_internal::CurlSlist headerList = net_internal::MakeHeaderList(lines);
-  net_internal::CurlSlist proxyHeaderList = net_internal::MakeHeaderList({"Proxy-Connection:"});
-  if (!headerList || !proxyHeaderList ||
-      !Ok(curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList.get())) ||
-      !Ok(curl_easy_setopt(e, CURLOPT_PROXYHEADER, proxyHeaderList.get()))) {
-    return GiveUp(options, 710);
-  }
-  if (plan.cookieEngine) {
-    limits.cookieLine = net_internal::FindHeaderLine(headerList.get(), "Cookie");
-    limits.cookieHost = plan.host;
-  }
-
-  net_internal::TransferResult response = net_internal::RunTransfer(e, limits);
-  RequestOutcome outcome;
-  outcome.httpStatus = response.httpStatus;
-  outcome.reason = response.reason;
-  switch (response.stage) {
-    case TransferStage::kBadUrl:
-      return GiveUp(options, 701, true, response.reason);
-    case TransferStage::kNotSent:
-      return GiveUp(options, 711, true, response.reason);
-    case TransferStage::kNoResponse:
-      return GiveUp(options, 712, true, response.reason);
-    case TransferStage::kBody:
-      // Keeps the bytes read so far; the status text below replaces the
-      // message, the outcome keeps the cut.
-      if (options.status != nullptr) *options.status = status::k713Read;
-      outcome.failure = 713;
-      break;
-    case TransferStage::kDone:
-      outcome.bodyComplete = true;
-      break;
-  }
-  if (options.outcome != nullptr) *options.outcome = outcome;
-  if (!response.haveHeaderBlock) {
-    ProcessPendingEvents();
-    return Text();
-  }
-
-  if (options.status != nullptr) *options.status = StatusText(response.headerBlock);
-  const Text headers = ReplaceAllText(response.headerBlock, "Set-Cookie", "Set-Cookie", true);
+// Hands on the answer's header block: the status text, the block itself,
+// its cookies (merged into the caller's), the last Location value, with
+// pending events run after each header line. Returns the block as handed on.
+Text HandOnHeaders(const std::string& headerBlock, const WebRequestOptions& options) {
+  if (options.status != nullptr) *options.status = StatusText(headerBlock);
+  const Text headers = net_internal::HandedOnHeaders(headerBlock);
   if (options.responseHeaders != nullptr) *options.responseHeaders = headers;
 
   const Text received = CollectCookies(headers);
@@ -196,28 +91,82 @@ Text WebRequest(const Text& url, const WebRequestOptions& options) {
     }
     ProcessPendingEvents();
   }
-
   // The merge reads the caller's cookie text as it stands now: a handler run
   // at an event point above may have rewritten it.
   if (options.mergeCookies && options.cookies != nullptr) {
-    Text incoming = received;
-    const Text merged = CookieMerge(*options.cookies, incoming);
+    const Text merged = net_internal::MergeReceivedCookies(received, options.cookies, true);
     if (options.responseCookies != nullptr) *options.responseCookies = merged;
   }
+  return headers;
+}
 
+// The result text: `body` up to its first NUL, decoded to GBK from the
+// charset the page declares in a meta tag, else from the one `headers` name;
+// *charset the one it was read as. The body's bytes go to the caller.
+Text DecodedBody(Bytes body, const Text& headers, const WebRequestOptions& options, Text* charset) {
   // The body moves on rather than being copied: into the result text when it
   // is all of it and the caller wants no bytes, else into the caller's bytes.
   // The decoders read the body whole before they write the result.
-  const size_t nul = response.body.find('\0');
+  const size_t nul = body.find('\0');
   const bool bodyIsResult = nul == std::string::npos && options.responseBytes == nullptr;
-  Text result = bodyIsResult ? std::move(response.body) : response.body.substr(0, nul);
-  const Bytes& body = bodyIsResult ? result : response.body;
-  if (net_internal::DecodeDeclaredCharset(body, &result)) {
+  Text result = bodyIsResult ? std::move(body) : body.substr(0, nul);
+  const Bytes& bytes = bodyIsResult ? result : body;
+  if (net_internal::DecodeDeclaredCharset(bytes, &result, charset)) {
     ProcessPendingEvents();
   } else {
-    net_internal::DecodeHeaderCharset(body, net_internal::HeaderCharset(headers), &result);
+    *charset =
+        net_internal::DecodeHeaderCharset(bytes, net_internal::HeaderCharset(headers), &result);
   }
-  if (options.responseBytes != nullptr) *options.responseBytes = std::move(response.body);
+  if (options.responseBytes != nullptr) *options.responseBytes = std::move(body);
+  return result;
+}
+
+}  // namespace
+
+const char* NumberedMessage(int number) {
+  for (const NumberedRow& row : kNumbered) {
+    if (row.number == number) return row.message;
+  }
+  return nullptr;
+}
+
+Text FailureText(const RequestOutcome& outcome, const Text& status) {
+  const char* numbered = NumberedMessage(outcome.failure);
+  Text text = numbered != nullptr ? Text(numbered) : status;
+  if (!outcome.reason.empty()) text += Utf8ToGbk("（") + outcome.reason + Utf8ToGbk("）");
+  return text;
+}
+
+Text WebRequest(const Text& url, const WebRequestOptions& options) {
+  if (options.outcome != nullptr) *options.outcome = RequestOutcome();
+  net_internal::RequestPlan plan;
+  if (!net_internal::PlanWebRequest(url, options, &plan)) {
+    return GiveUp(options, RequestOutcome::Failure(701));
+  }
+  net_internal::StagedRequest request(plan);
+  if (const SetUpStage refused = request.SetUp(); refused != SetUpStage::kReady) {
+    const int failure = kSetUpFailures[static_cast<size_t>(refused)].number;
+    return GiveUp(options, RequestOutcome::Failure(failure));
+  }
+
+  net_internal::TransferResult response = request.Run();
+  const RequestOutcome outcome = net_internal::OutcomeOf(response);
+  if (!net_internal::AnswerKept(response.stage)) return GiveUp(options, outcome);
+  // A cut body keeps the bytes read so far; the status text written below
+  // replaces its message, the outcome keeps the cut.
+  if (outcome.failure != 0 && options.status != nullptr) {
+    *options.status = NumberedMessage(outcome.failure);
+  }
+  if (options.outcome != nullptr) *options.outcome = outcome;
+  if (!response.haveHeaderBlock) {
+    ProcessPendingEvents();
+    return Text();
+  }
+
+  const Text headers = HandOnHeaders(response.headerBlock, options);
+  Text charset;
+  Text result = DecodedBody(std::move(response.body), headers, options, &charset);
+  if (options.outcome != nullptr) options.outcome->charset = charset;
   ProcessPendingEvents();
   ProcessPendingEvents();
   return result;

@@ -8,52 +8,11 @@
 // events while the transfer waits and at the request's own event points.
 #pragma once
 
+#include "net/request_options.h"
 #include "net/request_outcome.h"
 #include "text/text.h"
 
 namespace jixia {
-
-class ConnectionScope;
-
-// The arguments after `url`, in their order, with their defaults. Pointers are
-// the caller's variables passed by reference (null: not given / discarded),
-// written only at the steps that produce them. Callers give only the leading
-// fields they need, e.g. WebRequest(url, {.method = request_method::kPost,
-// .body = form}).
-struct WebRequestOptions {
-  // "{}" on the Text fields keeps designated initialisers that leave them out
-  // free of missing-initialiser warnings.
-  int method = request_method::kGet;  // see request_method; other values GET
-  Text body{};                        // sent as its bytes
-  Text* cookies = nullptr;            // in/out; non-null = given (even empty)
-  Text* responseCookies = nullptr;    // out: cookies set by the response (merged)
-  Text extraHeaders{};                // caller's lines, CR LF separated, no final CR LF
-  Text* responseHeaders = nullptr;    // out: header block of the final response, CR LF lines
-  bool noRedirect = false;            // true: the redirect response itself comes back
-  Text userName{};                    // server Basic credentials, both or none
-  Text password{};
-  Text proxy{};      // host:port, empty for a direct connection
-  Text proxyUser{};  // proxy Basic credentials, both or none
-  Text proxyPassword{};
-  int timeoutSeconds = 0;          // per stage; 0 or less means 30 s
-  Text* location = nullptr;        // out: last "Location: " value
-  Text* status = nullptr;          // out: "200 OK" or a numbered message 700-713
-  Bytes* responseBytes = nullptr;  // out: every byte of the body (decompressed)
-  bool mergeCookies = true;        // merge sent and received cookies afterwards
-
-  // Beyond the classic arguments.
-  RequestOutcome* outcome = nullptr;  // out: always written (see net/request_outcome.h)
-  // With `proxy` empty: use the proxy the environment names (http_proxy,
-  // https_proxy, all_proxy, no_proxy, as libcurl reads them) instead of a
-  // direct connection. With none of them set the connection is direct.
-  bool proxyFromEnvironment = false;
-  long long connectTimeoutMs = 0;  // name resolution plus connecting; 0: the per-stage time-out
-  long long idleTimeoutMs = 0;     // longest silence while waiting; 0: the per-stage time-out
-  // The fetch this request belongs to: its kept connection is used (and kept
-  // for the next request) when the server allows it. Null: a connection of
-  // its own, closed afterwards.
-  const ConnectionScope* connection = nullptr;
-};
 
 // Numbered failure messages (GBK) written to `status`; the comment shows each.
 // clang-format off
@@ -84,13 +43,11 @@ const char* NumberedMessage(int number);
 // there is one, e.g. "711 发送请求失败!（连接被拒绝）".
 Text FailureText(const RequestOutcome& outcome, const Text& status);
 
-// Body bytes cap: a longer body stops the read as a failed read (713),
-// keeping what was read.
-inline constexpr long long kMaxResponseBodyBytes = 64LL * 1024 * 1024;
-
-// Performs the request. Returns the body as GBK text up to its first NUL
-// (decoded from a declared non-GBK charset), or the empty text on every
-// failure, with the reason in *status and *outcome.
+// Performs the request (arguments: WebRequestOptions, net/request_options.h).
+// Returns the body as GBK text up to its first NUL (decoded from a declared
+// non-GBK charset), or the empty text on every failure, with the reason in
+// *status and *outcome. *outcome also tells the address the page finally
+// came from and the charset its body was read as.
 Text WebRequest(const Text& url, const WebRequestOptions& options = {});
 
 }  // namespace jixia

@@ -58,6 +58,27 @@ bool SetCommonOptions(CURL* easy, const std::string& proxy, bool proxyFromEnviro
   return ok;
 }
 
+std::string RequestedAddress(const std::string& url) {
+  CURLU* parts = curl_url();
+  char* written = nullptr;
+  if (parts != nullptr && curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(parts, CURLUPART_FRAGMENT, nullptr, 0) == CURLUE_OK) {
+    curl_url_get(parts, CURLUPART_URL, &written, CURLU_NO_DEFAULT_PORT);
+  }
+  std::string result = written != nullptr ? written : url;
+  curl_free(written);
+  curl_url_cleanup(parts);
+  return result;
+}
+
+std::string EffectiveUrl(CURL* easy) {
+  char* url = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || url == nullptr) {
+    return std::string();
+  }
+  return RequestedAddress(url);
+}
+
 bool LoadCookieEngine(CURL* easy, const std::string& host, const std::string& cookies) {
   size_t start = 0;
   while (start < cookies.size()) {

@@ -44,6 +44,17 @@ curl_slist* FindHeaderLine(curl_slist* list, const std::string& name);
 bool SetCommonOptions(CURL* easy, const std::string& proxy, bool proxyFromEnvironment,
                       const std::string& caFile);
 
+// `url` (an absolute http or https address) as the request sends it and a
+// browser shows it: the scheme in lower case, the port left out when it is
+// the scheme's default (80 for http, 443 for https), no fragment (it never
+// goes out); every other byte as it was. `url` itself when libcurl cannot
+// take it apart.
+std::string RequestedAddress(const std::string& url);
+
+// The address libcurl last requested (or tried) on `easy`, after followed
+// redirects (CURLINFO_EFFECTIVE_URL), through RequestedAddress. Empty when libcurl has none.
+std::string EffectiveUrl(CURL* easy);
+
 // Puts each item of `cookies` (a cookie text, "name=value; ...") into the
 // handle's cookie engine as a session cookie of `host` only, so a followed
 // redirect to the same host sends them in libcurl's one Cookie line. Items

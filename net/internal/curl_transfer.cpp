@@ -150,20 +150,16 @@ Text Reason(CURLcode code, long osErrno, const std::string& detail, const Progre
   }
 }
 
-}  // namespace
-
-TransferResult RunTransfer(CURL* easy, const TransferLimits& limits) {
-  Progress progress;
-  progress.easy = easy;
-  progress.limits = &limits;
-  char errorText[CURL_ERROR_SIZE] = {};
+// Hands the transfer's options and callbacks to `easy`; `progress` and
+// `errorText` must outlive the transfer (Detach undoes it).
+void Attach(CURL* easy, const TransferLimits& limits, Progress* progress, char* errorText) {
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &progress);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, progress);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &progress);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, progress);
   curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, OnDebug);
-  curl_easy_setopt(easy, CURLOPT_DEBUGDATA, &progress);
+  curl_easy_setopt(easy, CURLOPT_DEBUGDATA, progress);
   curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 0L);
@@ -172,41 +168,34 @@ TransferResult RunTransfer(CURL* easy, const TransferLimits& limits) {
   // Every encoding libcurl can undo; the Accept-Encoding line sent stays the
   // caller's (or none), as the header list decides.
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+}
 
-  TransferResult result;
-  CURLM* multi = curl_multi_init();
-  if (multi == nullptr || curl_multi_add_handle(multi, easy) != CURLM_OK) {
-    if (multi != nullptr) curl_multi_cleanup(multi);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
-    result.stage = TransferStage::kNotSent;
-    result.reason = curl_easy_strerror(CURLE_OUT_OF_MEMORY);
-    return result;
-  }
+// The progress record and the error buffer die with the transfer: no
+// callback may reach them later.
+void Detach(CURL* easy) {
+  curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
+  curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, nullptr);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+}
 
-  CURLcode code = CURLE_OK;
-  bool finished = false;
-  bool idle = false;
+// Drives the transfer of `multi` to its end, or until it has been silent for
+// longer than the idle time-out (*idle set, CURLE_OPERATION_TIMEDOUT).
+// Returns the transfer's result code.
+CURLcode Drive(CURLM* multi, Progress& progress, bool* idle) {
+  const TransferLimits& limits = *progress.limits;
   progress.lastActivity = Clock::now();
-  while (!finished) {
+  for (;;) {
     int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
-      code = CURLE_FAILED_INIT;
-      break;
-    }
+    if (curl_multi_perform(multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-      if (message->msg == CURLMSG_DONE) {
-        code = message->data.result;
-        finished = true;
-      }
+      if (message->msg == CURLMSG_DONE) return message->data.result;
     }
-    if (finished) break;
     const auto silent =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - progress.lastActivity);
     if (silent.count() > limits.idleTimeoutMs) {
-      idle = true;
-      code = CURLE_OPERATION_TIMEDOUT;
-      break;
+      *idle = true;
+      return CURLE_OPERATION_TIMEDOUT;
     }
     // Bytes waiting on a socket are activity even while libcurl holds back a
     // header line that is not complete yet.
@@ -215,13 +204,32 @@ TransferResult RunTransfer(CURL* easy, const TransferLimits& limits) {
     if (ready > 0) progress.lastActivity = Clock::now();
     if (limits.runEventHook) ProcessPendingEvents();
   }
+}
+
+}  // namespace
+
+TransferResult RunTransfer(CURL* easy, const TransferLimits& limits) {
+  Progress progress;
+  progress.easy = easy;
+  progress.limits = &limits;
+  char errorText[CURL_ERROR_SIZE] = {};
+  Attach(easy, limits, &progress, errorText);
+
+  TransferResult result;
+  CURLM* multi = curl_multi_init();
+  if (multi == nullptr || curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    if (multi != nullptr) curl_multi_cleanup(multi);
+    Detach(easy);
+    result.stage = TransferStage::kNotSent;
+    result.reason = curl_easy_strerror(CURLE_OUT_OF_MEMORY);
+    return result;
+  }
+  bool idle = false;
+  const CURLcode code = Drive(multi, progress, &idle);
   long osErrno = 0;
   curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
-  // The progress record and the error buffer die with this call: no callback
-  // may reach them later.
-  curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
-  curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, nullptr);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+  result.finalUrl = EffectiveUrl(easy);
+  Detach(easy);
   curl_multi_remove_handle(multi, easy);
   curl_multi_cleanup(multi);
 

@@ -26,7 +26,8 @@ struct TransferLimits {
   std::string cookieHost;
 };
 
-// How far a transfer got.
+// How far a transfer got. kBody stays last (the failure table of
+// response_outputs.cpp has one row per stage, in this order).
 enum class TransferStage {
   kDone,        // the final response was read completely
   kBadUrl,      // libcurl could not use the URL
@@ -42,6 +43,10 @@ struct TransferResult {
   int httpStatus = 0;       // status code of that block; 0 when it did not complete
   Bytes body;               // body bytes of the final response read so far (decoded)
   Text reason;              // the transport's reason for a failure (GBK); empty on success
+  // The address of the final request, after followed redirects (see
+  // EffectiveUrl): where the final response came from, or where the
+  // transfer failed. Empty when the transfer could not start.
+  std::string finalUrl;
 };
 
 // Runs `easy` (URL, verb, headers etc. already set) through a multi handle,

@@ -1,6 +1,9 @@
 #include "net/internal/request_plan.h"
 
+#include "net/connection_scope.h"
 #include "net/internal/default_headers.h"
+#include "net/url_parts.h"
+#include "text/markers.h"
 #include "text/search.h"
 
 namespace jixia::net_internal {
@@ -9,12 +12,33 @@ namespace {
 // Indexed by the request_method values.
 constexpr const char* kVerbs[] = {"GET", "POST", "HEAD", "PUT"};
 
+// SimpleFetch's agent when the caller's lines name none.
+constexpr const char kSimpleFetchAgent[] = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
+
+// SimpleFetch has no time-out argument; this keeps a dead server from
+// blocking the window for ever.
+constexpr long long kSimpleFetchTimeoutMs = 30000;
+
 bool AllDigits(const std::string& text) {
   if (text.empty()) return false;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
   }
   return true;
+}
+
+// The verb of `method`, GET for a value outside kGet..`last`.
+std::string VerbOf(int method, int last) {
+  return method >= request_method::kGet && method <= last ? kVerbs[method] : "GET";
+}
+
+// SimpleFetch's agent: the caller's User-Agent value, else the default.
+Text SimpleFetchAgent(const Text& extraHeaders) {
+  if (!ContainsText(extraHeaders, "User-Agent:", true)) return kSimpleFetchAgent;
+  Text agent = TrimBlanks(TextBetween(extraHeaders + "\r\n", "User-Agent:", "\r\n"));
+  // A key not written exactly "User-Agent:" or an empty value.
+  if (agent.empty()) agent = HeaderValue(extraHeaders);
+  return agent;
 }
 
 }  // namespace
@@ -28,7 +52,7 @@ Text WirePath(const Text& path) {
   return ReplaceAllText(path, " ", "%20");
 }
 
-bool SplitRequestUrl(const Text& url, WebRequestPlan* plan) {
+bool SplitRequestUrl(const Text& url, RequestPlan* plan) {
   const size_t schemeEnd = url.find("://");
   if (schemeEnd == std::string::npos) return false;
   const Text scheme = AsciiLower(url.substr(0, schemeEnd));
@@ -69,21 +93,57 @@ bool SplitRequestUrl(const Text& url, WebRequestPlan* plan) {
   return true;
 }
 
-bool PlanWebRequest(const Text& url, const WebRequestOptions& options, WebRequestPlan* plan) {
+bool PlanWebRequest(const Text& url, const WebRequestOptions& options, RequestPlan* plan) {
   if (!SplitRequestUrl(url, plan)) return false;
-  plan->verb = options.method >= request_method::kGet && options.method <= request_method::kPut
-                   ? kVerbs[options.method]
-                   : "GET";
-  plan->timeoutMs = EffectiveTimeoutMs(options.timeoutSeconds);
-  plan->connectTimeoutMs =
-      options.connectTimeoutMs > 0 ? options.connectTimeoutMs : plan->timeoutMs;
-  plan->idleTimeoutMs = options.idleTimeoutMs > 0 ? options.idleTimeoutMs : plan->timeoutMs;
-  const Text sentCookies = options.cookies != nullptr ? *options.cookies : Text();
-  plan->headerText = ComposeWebRequestHeaders(options.extraHeaders, sentCookies);
-  plan->serverCredentials = !options.userName.empty() && !options.password.empty();
-  plan->proxyCredentials = !options.proxyUser.empty() && !options.proxyPassword.empty();
-  plan->cookieEngine = options.cookies != nullptr;
+  plan->verb = VerbOf(options.method, request_method::kPut);
+  plan->body = options.body;
+  plan->cookieText = options.cookies != nullptr ? *options.cookies : Text();
+  plan->headerText = ComposeWebRequestHeaders(options.extraHeaders, plan->cookieText);
+  plan->replaceSameName = true;
+  plan->cookieMode = options.cookies != nullptr ? CookieMode::kEngine : CookieMode::kHeaderTextOnly;
+  plan->server = {options.userName, options.password};
+  plan->proxyLogin = {options.proxyUser, options.proxyPassword};
+  plan->proxy = options.proxy;
+  plan->proxyFromEnvironment = options.proxyFromEnvironment;
+  plan->share = options.connection != nullptr ? options.connection->NativeHandle() : nullptr;
+  const long long timeoutMs = EffectiveTimeoutMs(options.timeoutSeconds);
+  plan->connectTimeoutMs = options.connectTimeoutMs > 0 ? options.connectTimeoutMs : timeoutMs;
+  plan->idleTimeoutMs = options.idleTimeoutMs > 0 ? options.idleTimeoutMs : timeoutMs;
   plan->followRedirects = !options.noRedirect;
+  plan->runEventHook = true;
+  return true;
+}
+
+bool PlanSimpleFetch(const Text& url, const SimpleFetchOptions& options, RequestPlan* plan) {
+  plan->host = UrlHost(url);
+  if (plan->host.empty()) return false;
+  plan->secure = StartsWithIgnoringCase(url, "https://");
+  plan->port = UrlPort(url);
+  plan->objectName = WirePath(UrlPath(url));
+  plan->curlUrl = std::string(plan->secure ? "https://" : "http://") + plan->host + ":" +
+                  std::to_string(plan->port) + plan->objectName;
+
+  plan->verb = VerbOf(options.method, request_method::kHead);
+  plan->body.clear();
+  if (plan->verb != "GET") {
+    if (options.bodyBytes != nullptr) plan->body = *options.bodyBytes;
+    if (plan->body.empty()) plan->body = options.body;
+  }
+
+  const Text callerHeaders = options.extraHeaders != nullptr ? *options.extraHeaders : Text();
+  plan->cookieText = options.cookies != nullptr ? *options.cookies : Text();
+  plan->headerText = ComposeSimpleFetchHeaders(callerHeaders, url, plan->cookieText);
+  plan->replaceSameName = false;
+  plan->userAgent = SimpleFetchAgent(callerHeaders);
+  plan->cookieMode = options.cookies == nullptr ? CookieMode::kEngine : CookieMode::kHeaderTextOnly;
+
+  plan->proxy = options.proxy;
+  plan->proxyFromEnvironment = options.proxyFromEnvironment;
+  plan->connectTimeoutMs =
+      options.connectTimeoutMs > 0 ? options.connectTimeoutMs : kSimpleFetchTimeoutMs;
+  plan->idleTimeoutMs = options.idleTimeoutMs > 0 ? options.idleTimeoutMs : kSimpleFetchTimeoutMs;
+  plan->followRedirects = !options.noRedirect;
+  plan->runEventHook = options.processEventsWhileWaiting;
   return true;
 }
 

@@ -20,26 +20,31 @@ std::string_view WithoutByteOrderMark(std::string_view body, const Text& charset
   return body;  // plain "utf-16" reads its mark to learn the byte order
 }
 
-void Decode(const Bytes& body, const Text& charset, Text* text) {
+// *text becomes `body` decoded from `charset`, up to its first NUL. Returns
+// whether the converter knew the name (false: *text untouched).
+bool Decode(const Bytes& body, const Text& charset, Text* text) {
   Text decoded;
-  if (DecodeCharsetToGbk(WithoutByteOrderMark(body, AsciiLower(charset)), charset, &decoded)) {
-    *text = decoded.substr(0, decoded.find('\0'));
+  if (!DecodeCharsetToGbk(WithoutByteOrderMark(body, AsciiLower(charset)), charset, &decoded)) {
+    return false;
   }
+  *text = decoded.substr(0, decoded.find('\0'));
+  return true;
 }
 
 }  // namespace
 
-bool DecodeDeclaredCharset(const Bytes& body, Text* text) {
+bool DecodeDeclaredCharset(const Bytes& body, Text* text, Text* charset) {
   RegexMatcher matcher;
   if (!matcher.Create("<meta.+?charset=[^\\w]?([-\\w]+)", text->substr(0, 1024)) ||
       matcher.MatchCount() < 1) {
     return false;
   }
   const Text name = matcher.SubMatch(1, 1);
-  if (name.empty() || name == "gbk" || name == "gb2312") return true;
+  bool readAsNamed = name == "gbk" || name == "gb2312";
   // Other letter cases of GBK and GB2312 are read as code page 936 by the
   // converter, so GBK-only characters in a page declared gb2312 survive.
-  Decode(body, name, text);
+  if (!readAsNamed && !name.empty()) readAsNamed = Decode(body, name, text);
+  if (charset != nullptr) *charset = readAsNamed ? name : Text();
   return true;
 }
 
@@ -59,10 +64,11 @@ Text HeaderCharset(const Text& headerBlock) {
   return Text();
 }
 
-void DecodeHeaderCharset(const Bytes& body, const Text& charset, Text* text) {
+Text DecodeHeaderCharset(const Bytes& body, const Text& charset, Text* text) {
   const Text name = AsciiLower(charset);
-  if (name.empty() || name == "gbk" || name == "gb2312" || name == "cp936") return;
-  Decode(body, charset, text);
+  if (name.empty()) return Text();
+  if (name == "gbk" || name == "gb2312" || name == "cp936") return charset;
+  return Decode(body, charset, text) ? charset : Text();
 }
 
 }  // namespace jixia::net_internal

@@ -1,4 +1,5 @@
-// What a WebRequest will do, worked out before it touches the network.
+// What a WebRequest or a SimpleFetch will do, worked out before it touches
+// the network.
 #include "net/internal/request_plan.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,10 @@ TEST(RequestPlan, TimeoutZeroOrNegativeIsThirtySeconds) {
       {0, 30000}, {-5, 30000}, {5, 5000}, {1, 1000}, {2147483647, 2147483647000LL}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.seconds);
-    WebRequestPlan plan;
+    RequestPlan plan;
     ASSERT_TRUE(PlanWebRequest("http://h/", {.timeoutSeconds = c.seconds}, &plan));
-    EXPECT_EQ(plan.timeoutMs, c.ms);
+    EXPECT_EQ(plan.connectTimeoutMs, c.ms);
+    EXPECT_EQ(plan.idleTimeoutMs, c.ms);
   }
 }
 
@@ -30,7 +32,7 @@ TEST(RequestPlan, VerbOutsideTableIsGet) {
                              {3, "PUT"}, {7, "GET"},  {-1, "GET"}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.method);
-    WebRequestPlan plan;
+    RequestPlan plan;
     ASSERT_TRUE(PlanWebRequest("http://h/", {.method = c.method}, &plan));
     EXPECT_EQ(plan.verb, c.verb);
   }
@@ -54,7 +56,7 @@ TEST(RequestPlan, SplitsHttpAndHttpsUrls) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.url);
-    WebRequestPlan plan;
+    RequestPlan plan;
     ASSERT_TRUE(SplitRequestUrl(c.url, &plan));
     EXPECT_EQ(plan.secure, c.secure);
     EXPECT_EQ(plan.host, c.host);
@@ -67,14 +69,14 @@ TEST(RequestPlan, RejectsOtherSchemesAndUnsplittableUrls) {
   for (const char* url : {"ftp://a.b/", "a.b/x", "", "http://", "http:///x", "http://a.b:x/",
                           "http://a.b:70000/", "file:///etc/passwd"}) {
     SCOPED_TRACE(url);
-    WebRequestPlan plan;
+    RequestPlan plan;
     EXPECT_FALSE(SplitRequestUrl(url, &plan));
   }
 }
 
 TEST(RequestPlan, SwitchesFollowTheArguments) {
   Text cookies;
-  WebRequestPlan plan;
+  RequestPlan plan;
   ASSERT_TRUE(PlanWebRequest("http://h/",
                              {.cookies = &cookies,
                               .noRedirect = true,
@@ -82,14 +84,28 @@ TEST(RequestPlan, SwitchesFollowTheArguments) {
                               .proxyUser = "pu",
                               .proxyPassword = "pp"},
                              &plan));
-  EXPECT_TRUE(plan.cookieEngine);
+  EXPECT_EQ(plan.cookieMode, CookieMode::kEngine);
   EXPECT_FALSE(plan.followRedirects);
-  EXPECT_FALSE(plan.serverCredentials);  // a user name alone sets none
-  EXPECT_TRUE(plan.proxyCredentials);
+  EXPECT_FALSE(plan.server.Given());  // a user name alone sets none
+  EXPECT_TRUE(plan.proxyLogin.Given());
 
   ASSERT_TRUE(PlanWebRequest("http://h/", {}, &plan));
-  EXPECT_FALSE(plan.cookieEngine);
+  EXPECT_EQ(plan.cookieMode, CookieMode::kHeaderTextOnly);
   EXPECT_TRUE(plan.followRedirects);
+}
+
+// The two procedures keep cookies the opposite way round: WebRequest hands
+// given cookies to libcurl's engine, SimpleFetch keeps libcurl's engine for
+// the requests without cookies of the caller.
+TEST(RequestPlan, CookieEngineByProcedure) {
+  Text cookies = "a=1";
+  RequestPlan plan;
+  ASSERT_TRUE(PlanSimpleFetch("http://h/", {.cookies = &cookies}, &plan));
+  EXPECT_EQ(plan.cookieMode, CookieMode::kHeaderTextOnly);
+  EXPECT_EQ(plan.cookieText, "a=1");
+  ASSERT_TRUE(PlanSimpleFetch("http://h/", {}, &plan));
+  EXPECT_EQ(plan.cookieMode, CookieMode::kEngine);
+  EXPECT_FALSE(PlanSimpleFetch("", {}, &plan));
 }
 
 }  // namespace
