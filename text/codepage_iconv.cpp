@@ -8,6 +8,11 @@
 // character it holds keeps its bytes (the euro sign stays 0x80), and falls back
 // to GB18030 for the rest (four-byte sequences, and the two-byte codes code
 // page 936 leaves undefined).
+//
+// The converter follows the 2022 edition of GB18030; for the 42 characters
+// whose codes that edition moved, the program keeps the codes of the earlier
+// editions (text/internal/gb18030_2005.h), so every well-formed sequence reads
+// as one character and every character of Unicode has a code that reads back.
 #include <errno.h>
 #include <iconv.h>
 
@@ -17,6 +22,7 @@
 #include <string_view>
 
 #include "text/codepage.h"
+#include "text/internal/gb18030_2005.h"
 #include "text/utf8.h"
 
 namespace jixia {
@@ -73,11 +79,23 @@ class Converter {
   iconv_t cd_;
 };
 
-// Decoding: one U+FFFD per byte that does not start a valid sequence; the
-// lone byte 0x80 reads as the euro sign, as in code page 936.
-size_t ReplaceOneByte(std::string_view rest, std::string& out) {
-  AppendUtf8(static_cast<unsigned char>(rest[0]) == 0x80 ? 0x20AC : kReplacementCharacter, out);
-  return 1;
+// Decoding program text, at what the converter does not read: the lone byte
+// 0x80 is the euro sign, as in code page 936; a well-formed four-byte or
+// two-byte code is one character, the one the earlier editions gave it or
+// else U+FFFD; any other byte is one U+FFFD. The next character starts after
+// the bytes consumed.
+size_t ReadUnconvertedCharacter(std::string_view rest, std::string& out) {
+  if (static_cast<unsigned char>(rest[0]) == 0x80) {
+    AppendUtf8(0x20AC, out);
+    return 1;
+  }
+  if (gb18030::IsFourByteCode(rest)) {
+    const char32_t c = gb18030::CharacterOfUnknownFourByteCode(rest);
+    AppendUtf8(c != 0 ? c : kReplacementCharacter, out);
+    return 4;
+  }
+  out.append(kReplacementUtf8);
+  return gb18030::IsTwoByteCode(rest) ? 2 : 1;
 }
 
 // Decoding a foreign charset: one U+FFFD per bad byte.
@@ -102,13 +120,18 @@ Converter& Utf8ToGb18030Converter() {
 }
 
 // Encoding from UTF-8, at a character of the BMP code page 936 cannot hold:
-// its GB18030 bytes, or one "?" when GB18030 cannot hold it either; one "?"
-// per byte of invalid UTF-8.
+// the earlier editions' code where the converter's differs, else its GB18030
+// bytes, or one "?" when GB18030 cannot hold it either; one "?" per byte of
+// invalid UTF-8.
 size_t EncodeOutsideGbk(std::string_view rest, std::string& out) {
   const Utf8Char c = DecodeUtf8Char(rest);
   if (!c.valid) {
     out.push_back('?');
     return 1;
+  }
+  if (const std::string code = gb18030::Edition2005Code(c.codePoint); !code.empty()) {
+    out.append(code);
+    return c.length;
   }
   bool held = true;
   const std::string bytes = Utf8ToGb18030Converter().Run(
@@ -185,8 +208,9 @@ size_t NonAsciiCharLength(std::string_view text, size_t i) {
 // ASCII bytes stand for themselves in both encodings, so runs of them are
 // copied as they are and only the stretches of characters in between go
 // through the converter. A stretch ends where an ASCII byte starts the next
-// character (a trail byte, even an ASCII one, stays with its lead), so the
-// result equals converting the whole text at once.
+// character (a trail byte, even an ASCII one, stays with its lead), or at a
+// two-byte code the program reads otherwise than the converter, so the result
+// equals reading the whole text one character after the other.
 std::string GbkToUtf8(std::string_view gbk) {
   std::string out;
   out.reserve(gbk.size() + gbk.size() / 2);
@@ -196,11 +220,23 @@ std::string GbkToUtf8(std::string_view gbk) {
     const size_t runStart = i;
     while (i < gbk.size() && ascii(i)) ++i;
     out.append(gbk.substr(runStart, i - runStart));
-    if (i == gbk.size()) break;
     const size_t stretchStart = i;
-    while (i < gbk.size() && !ascii(i)) i += NonAsciiCharLength(gbk, i);
-    out.append(
-        Gb18030ToUtf8Converter().Run(gbk.substr(stretchStart, i - stretchStart), ReplaceOneByte));
+    char32_t privateUse = 0;
+    while (i < gbk.size() && !ascii(i)) {
+      const size_t length = NonAsciiCharLength(gbk, i);
+      if (length == 2 && (privateUse = gb18030::PrivateUseOfTwoByteCode(gbk.substr(i))) != 0) {
+        break;
+      }
+      i += length;
+    }
+    if (i > stretchStart) {
+      out.append(Gb18030ToUtf8Converter().Run(gbk.substr(stretchStart, i - stretchStart),
+                                              ReadUnconvertedCharacter));
+    }
+    if (privateUse != 0) {
+      AppendUtf8(privateUse, out);
+      i += 2;
+    }
   }
   return out;
 }
