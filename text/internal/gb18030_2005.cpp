@@ -75,6 +75,8 @@ bool IsFourByteCode(std::string_view bytes) {
 }
 
 char32_t PrivateUseOfTwoByteCode(std::string_view bytes) {
+  // Every such code has the lead A6 or FE; most text has neither.
+  if (bytes.empty() || (Byte(bytes, 0) != 0xA6 && Byte(bytes, 0) != 0xFE)) return 0;
   if (!IsTwoByteCode(bytes)) return 0;
   const unsigned code = Byte(bytes, 0) << 8 | Byte(bytes, 1);
   for (const TwoByteCode& entry : kPrivateUse) {
