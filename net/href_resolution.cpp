@@ -17,7 +17,6 @@
 #include "text/search.h"
 
 namespace jixia {
-
 namespace {
 
 struct UrlDeleter {
@@ -141,9 +140,9 @@ std::optional<std::string> PreparedBeforeQuery(std::string_view beforeQuery,
 }
 
 // `host` (UTF-8) as it goes into an address: ASCII lower-cased, an
-// international name in its ASCII form by IDNA 2008 with the UTS #46 mapping
-// (transitional only where that is refused), as libcurl converts it. Empty
-// when it cannot be converted.
+// international name in its ASCII form by IDNA 2008 with the UTS #46 mapping,
+// and where that fails by the transitional mapping, as libcurl converts it.
+// Empty when it cannot be converted.
 std::string AsciiHost(const std::string& host) {
   if (std::all_of(host.begin(), host.end(), [](char c) { return Byte(c) < 0x80; })) {
     return AsciiLower(host);
@@ -153,9 +152,10 @@ std::string AsciiHost(const std::string& host) {
                           reinterpret_cast<uint8_t**>(ascii), flags);
   };
   char* ascii = nullptr;
-  int rc = lookup(IDN2_NONTRANSITIONAL, &ascii);
-  if (rc == IDN2_DISALLOWED) rc = lookup(IDN2_TRANSITIONAL, &ascii);
-  if (rc != IDN2_OK || ascii == nullptr) return {};
+  if (lookup(IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL, &ascii) != IDN2_OK &&
+      lookup(IDN2_TRANSITIONAL, &ascii) != IDN2_OK) {
+    return {};
+  }
   std::string out(ascii);
   idn2_free(ascii);
   return out;
