@@ -80,10 +80,10 @@ class Converter {
 };
 
 // Decoding program text, at what the converter does not read: the lone byte
-// 0x80 is the euro sign, as in code page 936; a well-formed four-byte or
-// two-byte code is one character, the one the earlier editions gave it or
-// else U+FFFD; any other byte is one U+FFFD. The next character starts after
-// the bytes consumed.
+// 0x80 is the euro sign, as in code page 936; a well-formed four-byte code is
+// the character the earlier editions gave it, or U+FFFD; a well-formed
+// two-byte code is one U+FFFD; any other byte is one U+FFFD. The next
+// character starts after the bytes consumed.
 size_t ReadUnconvertedCharacter(std::string_view rest, std::string& out) {
   if (static_cast<unsigned char>(rest[0]) == 0x80) {
     AppendUtf8(0x20AC, out);
@@ -194,7 +194,8 @@ std::string IconvCharsetName(std::string_view charset) {
 
 // Bytes of the character that starts with the non-ASCII byte at index i, by
 // its shape alone: four for lead, digit, lead, digit; one for 0x80 and 0xFF
-// (never leads); else two. Whether it is valid is the converter's business.
+// (never leads); else two. Whether it reads as a character is decided when
+// it is converted.
 size_t NonAsciiCharLength(std::string_view text, size_t i) {
   const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   if (at(i) == 0x80 || at(i) == 0xFF || i + 1 == text.size()) return 1;
