@@ -3,7 +3,11 @@
 // program goes through it. The program's texts are GB18030 (see text/text.h):
 // the functions named "Gbk" read and write every code-page-936 byte sequence
 // exactly as code page 936 does (0x80 is the euro sign) and every other
-// character as its GB18030 four-byte sequence.
+// character as its GB18030 four-byte sequence. Where the 2022 edition of
+// GB18030 moved a character to another code (U+9FB4..U+9FBB, U+FE10..U+FE19
+// and the private-use characters U+E78D..U+E796, U+E816..U+E864 that held
+// their two-byte codes before), the program reads and writes the code of the
+// 2000 and 2005 editions, so every character keeps a code that reads back.
 #pragma once
 
 #include <string>
@@ -13,15 +17,18 @@
 
 namespace jixia {
 
-// Program text -> UTF-8. Never fails: each byte that does not start a valid
-// sequence (including one cut off at the end) becomes U+FFFD and the
+// Program text -> UTF-8. Never fails. Every well-formed two-byte code (lead
+// 81..FE, trail 40..7E or 80..FE) and four-byte code (81..FE, 30..39, 81..FE,
+// 30..39) reads as one character, U+FFFD for a code no edition assigns; the
+// next character starts after its last byte. Each other byte that does not
+// start a character (including a code cut off) becomes U+FFFD and the
 // conversion goes on with the next byte.
 std::string GbkToUtf8(std::string_view gbk);
 
 // UTF-8 -> program text. Never fails: a character that code page 936 holds
-// keeps its code-page-936 bytes, any other its GB18030 bytes; the few private
-// use characters GB18030 cannot hold become "?", and so does each byte of
-// invalid UTF-8.
+// keeps its code-page-936 bytes, any other its GB18030 bytes (see above for
+// the 42 whose codes moved); each byte of invalid UTF-8 becomes "?". Every
+// character reads back as itself through GbkToUtf8.
 Text Utf8ToGbk(std::string_view utf8);
 
 // Program text -> UTF-16LE bytes, the whole text plus a two-byte terminator

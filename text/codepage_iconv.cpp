@@ -8,6 +8,11 @@
 // character it holds keeps its bytes (the euro sign stays 0x80), and falls back
 // to GB18030 for the rest (four-byte sequences, and the two-byte codes code
 // page 936 leaves undefined).
+//
+// The converter follows the 2022 edition of GB18030; for the 42 characters
+// whose codes that edition moved, the program keeps the codes of the earlier
+// editions (text/internal/gb18030_2005.h), so every well-formed sequence reads
+// as one character and every character of Unicode has a code that reads back.
 #include <errno.h>
 #include <iconv.h>
 
@@ -17,12 +22,13 @@
 #include <string_view>
 
 #include "text/codepage.h"
+#include "text/internal/gb18030_2005.h"
+#include "text/utf8.h"
 
 namespace jixia {
 namespace {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";  // U+FFFD
-constexpr std::string_view kEuroUtf8 = "\xE2\x82\xAC";         // U+20AC
 constexpr const char* kGbkName = "CP936";
 constexpr const char* kGb18030Name = "GB18030";
 
@@ -73,42 +79,23 @@ class Converter {
   iconv_t cd_;
 };
 
-// Length of the valid UTF-8 sequence at the start of `s` (shortest form, no
-// surrogates, at most U+10FFFF), or 0 when it does not start one.
-size_t Utf8SequenceLength(std::string_view s) {
-  if (s.empty()) return 0;
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = b(0);
-  size_t n;
-  unsigned cp;
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    cp = c & 0x07;
-  } else {
-    return 0;
+// Decoding program text, at what the converter does not read: the lone byte
+// 0x80 is the euro sign, as in code page 936; a well-formed four-byte code is
+// the character the earlier editions gave it, or U+FFFD; a well-formed
+// two-byte code is one U+FFFD; any other byte is one U+FFFD. The next
+// character starts after the bytes consumed.
+size_t ReadUnconvertedCharacter(std::string_view rest, std::string& out) {
+  if (static_cast<unsigned char>(rest[0]) == 0x80) {
+    AppendUtf8(0x20AC, out);
+    return 1;
   }
-  if (s.size() < n) return 0;
-  for (size_t i = 1; i < n; ++i) {
-    if ((b(i) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(i) & 0x3F);
+  if (gb18030::IsFourByteCode(rest)) {
+    const char32_t c = gb18030::CharacterOfUnknownFourByteCode(rest);
+    AppendUtf8(c != 0 ? c : kReplacementCharacter, out);
+    return 4;
   }
-  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
-  if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
-  return n;
-}
-
-// Decoding: one U+FFFD per byte that does not start a valid sequence; the
-// lone byte 0x80 reads as the euro sign, as in code page 936.
-size_t ReplaceOneByte(std::string_view rest, std::string& out) {
-  out.append(static_cast<unsigned char>(rest[0]) == 0x80 ? kEuroUtf8 : kReplacementUtf8);
-  return 1;
+  out.append(kReplacementUtf8);
+  return gb18030::IsTwoByteCode(rest) ? 2 : 1;
 }
 
 // Decoding a foreign charset: one U+FFFD per bad byte.
@@ -133,22 +120,27 @@ Converter& Utf8ToGb18030Converter() {
 }
 
 // Encoding from UTF-8, at a character of the BMP code page 936 cannot hold:
-// its GB18030 bytes, or one "?" when GB18030 cannot hold it either; one "?"
-// per byte of invalid UTF-8.
+// the earlier editions' code where the converter's differs, else its GB18030
+// bytes, or one "?" when GB18030 cannot hold it either; one "?" per byte of
+// invalid UTF-8.
 size_t EncodeOutsideGbk(std::string_view rest, std::string& out) {
-  const size_t n = Utf8SequenceLength(rest);
-  if (n == 0) {
+  const Utf8Char c = DecodeUtf8Char(rest);
+  if (!c.valid) {
     out.push_back('?');
     return 1;
   }
+  if (const std::string code = gb18030::Edition2005Code(c.codePoint); !code.empty()) {
+    out.append(code);
+    return c.length;
+  }
   bool held = true;
   const std::string bytes = Utf8ToGb18030Converter().Run(
-      rest.substr(0, n), [&held](std::string_view, std::string&) -> size_t {
+      rest.substr(0, c.length), [&held](std::string_view, std::string&) -> size_t {
         held = false;
         return 4;
       });
   out.append(held ? bytes : std::string("?"));
-  return n;
+  return c.length;
 }
 
 // The GB18030 four-byte sequence of a code point outside the BMP: the
@@ -168,12 +160,6 @@ void AppendSupplementary(unsigned cp, std::string& out) {
   out.append(bytes, 4);
 }
 
-// The code point of a valid four-byte UTF-8 sequence at the start of `s`.
-unsigned FourByteCodePoint(std::string_view s) {
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]) & 0x3Fu; };
-  return ((static_cast<unsigned char>(s[0]) & 0x07u) << 18) | (b(1) << 12) | (b(2) << 6) | b(3);
-}
-
 void AppendUtf16(unsigned cp, Bytes& out) {
   const auto unit = [&](unsigned u) {
     out.push_back(static_cast<char>(u & 0xFF));
@@ -185,24 +171,6 @@ void AppendUtf16(unsigned cp, Bytes& out) {
     unit(0xDC00 | (cp & 0x3FF));
   } else {
     unit(cp);
-  }
-}
-
-void AppendUtf8(unsigned cp, std::string& out) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
 
@@ -226,7 +194,8 @@ std::string IconvCharsetName(std::string_view charset) {
 
 // Bytes of the character that starts with the non-ASCII byte at index i, by
 // its shape alone: four for lead, digit, lead, digit; one for 0x80 and 0xFF
-// (never leads); else two. Whether it is valid is the converter's business.
+// (never leads); else two. Whether it reads as a character is decided when
+// it is converted.
 size_t NonAsciiCharLength(std::string_view text, size_t i) {
   const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   if (at(i) == 0x80 || at(i) == 0xFF || i + 1 == text.size()) return 1;
@@ -240,8 +209,9 @@ size_t NonAsciiCharLength(std::string_view text, size_t i) {
 // ASCII bytes stand for themselves in both encodings, so runs of them are
 // copied as they are and only the stretches of characters in between go
 // through the converter. A stretch ends where an ASCII byte starts the next
-// character (a trail byte, even an ASCII one, stays with its lead), so the
-// result equals converting the whole text at once.
+// character (a trail byte, even an ASCII one, stays with its lead), or at a
+// two-byte code the program reads otherwise than the converter, so the result
+// equals reading the whole text one character after the other.
 std::string GbkToUtf8(std::string_view gbk) {
   std::string out;
   out.reserve(gbk.size() + gbk.size() / 2);
@@ -251,11 +221,23 @@ std::string GbkToUtf8(std::string_view gbk) {
     const size_t runStart = i;
     while (i < gbk.size() && ascii(i)) ++i;
     out.append(gbk.substr(runStart, i - runStart));
-    if (i == gbk.size()) break;
     const size_t stretchStart = i;
-    while (i < gbk.size() && !ascii(i)) i += NonAsciiCharLength(gbk, i);
-    out.append(
-        Gb18030ToUtf8Converter().Run(gbk.substr(stretchStart, i - stretchStart), ReplaceOneByte));
+    char32_t privateUse = 0;
+    while (i < gbk.size() && !ascii(i)) {
+      const size_t length = NonAsciiCharLength(gbk, i);
+      if (length == 2 && (privateUse = gb18030::PrivateUseOfTwoByteCode(gbk.substr(i))) != 0) {
+        break;
+      }
+      i += length;
+    }
+    if (i > stretchStart) {
+      out.append(Gb18030ToUtf8Converter().Run(gbk.substr(stretchStart, i - stretchStart),
+                                              ReadUnconvertedCharacter));
+    }
+    if (privateUse != 0) {
+      AppendUtf8(privateUse, out);
+      i += 2;
+    }
   }
   return out;
 }
@@ -268,10 +250,10 @@ Text Utf8ToGbk(std::string_view utf8) {
   size_t stretchStart = 0;
   for (size_t i = 0; i < utf8.size(); ++i) {
     if (static_cast<unsigned char>(utf8[i]) < 0xF0) continue;
-    const std::string_view rest = utf8.substr(i);
-    if (Utf8SequenceLength(rest) != 4) continue;
+    const Utf8Char c = DecodeUtf8Char(utf8.substr(i));
+    if (c.length != 4) continue;
     out += Utf8ToGbkConverter().Run(utf8.substr(stretchStart, i - stretchStart), EncodeOutsideGbk);
-    AppendSupplementary(FourByteCodePoint(rest), out);
+    AppendSupplementary(c.codePoint, out);
     i += 3;
     stretchStart = i + 1;
   }
@@ -284,31 +266,11 @@ Bytes GbkToUtf16(std::string_view gbk, bool dropTerminator) {
   if (gbk.empty()) return out;
   const std::string utf8 = GbkToUtf8(gbk);
   out.reserve(utf8.size() * 2 + 2);
-  std::string_view rest = utf8;
-  while (!rest.empty()) {
-    const size_t n = Utf8SequenceLength(rest);
-    const auto b = [&](size_t i) { return static_cast<unsigned char>(rest[i]) & 0x3Fu; };
-    const unsigned lead = static_cast<unsigned char>(rest[0]);
-    unsigned cp;
-    switch (n) {
-      case 1:
-        cp = lead;
-        break;
-      case 2:
-        cp = ((lead & 0x1F) << 6) | b(1);
-        break;
-      case 3:
-        cp = ((lead & 0x0F) << 12) | (b(1) << 6) | b(2);
-        break;
-      case 4:
-        cp = ((lead & 0x07) << 18) | (b(1) << 12) | (b(2) << 6) | b(3);
-        break;
-      default:  // iconv writes valid UTF-8; kept for safety
-        cp = 0xFFFD;
-        break;
-    }
-    AppendUtf16(cp, out);
-    rest.remove_prefix(n == 0 ? 1 : n);
+  // iconv writes valid UTF-8; a bad byte would still give U+FFFD.
+  for (size_t i = 0; i < utf8.size();) {
+    const Utf8Char c = DecodeUtf8Char(std::string_view(utf8).substr(i));
+    AppendUtf16(c.codePoint, out);
+    i += c.length;
   }
   if (!dropTerminator) out.append(2, '\0');
   return out;

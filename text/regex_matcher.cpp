@@ -10,6 +10,7 @@
 
 #include "text/codepage.h"
 #include "text/markers.h"
+#include "text/utf8.h"
 
 namespace jixia {
 namespace {
@@ -43,13 +44,6 @@ using CompileContext =
 using MatchContext = std::unique_ptr<pcre2_match_context, PcreDeleter<pcre2_match_context_free>>;
 using MatchData = std::unique_ptr<pcre2_match_data, PcreDeleter<pcre2_match_data_free>>;
 using JitStack = std::unique_ptr<pcre2_jit_stack, PcreDeleter<pcre2_jit_stack_free>>;
-
-// Length of the UTF-8 character starting at byte i (the subject is valid UTF-8).
-size_t Utf8CharLength(const std::string& s, size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-  return std::min(n, s.size() - i);
-}
 
 }  // namespace
 
@@ -160,7 +154,7 @@ bool RegexMatcher::Create(const Text& pattern, const Text& subject, bool caseSen
       // After an empty match the next search starts one character later.
       next = std::max(next, offset);
       if (next >= length) break;
-      next += Utf8CharLength(s.subject, next);
+      next += DecodeUtf8Char(std::string_view(s.subject).substr(next)).length;
     }
     offset = next;
   }

@@ -4,7 +4,7 @@
 # Every Debian package the project needs to build, test and run.
 JIXIA_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libpcre2-dev libgumbo-dev libcurl4-openssl-dev libssl-dev openssl
+  libpcre2-dev libgumbo-dev libcurl4-openssl-dev libidn2-dev libssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev nlohmann-json3-dev libcli11-dev libcsv-dev libpng-dev
   qt6-base-dev qt6-base-dev-tools

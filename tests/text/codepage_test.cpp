@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "text/utf8.h"
 
 namespace jixia {
 namespace {
@@ -125,6 +128,149 @@ TEST(Codepage, CharactersOutsideGbkBecomeFourByteSequences) {
   }
   // U+1F600 as a UTF-16 surrogate pair.
   EXPECT_EQ(GbkToUtf16(Utf8ToGbk("😀"), true), std::string("\x3D\xD8\x00\xDE", 4));
+}
+
+// The GB18030 four-byte code with the given index: codes count from
+// 81 30 81 30 (index 0) up, the last byte fastest.
+std::string FourByteCode(unsigned index) {
+  std::string code(4, '\0');
+  code[3] = static_cast<char>(0x30 + index % 10);
+  code[2] = static_cast<char>(0x81 + index / 10 % 126);
+  code[1] = static_cast<char>(0x30 + index / 1260 % 10);
+  code[0] = static_cast<char>(0x81 + index / 12600);
+  return code;
+}
+
+// The one character `utf8` holds, or nullopt when it holds none or more.
+std::optional<char32_t> OnlyCharacter(std::string_view utf8) {
+  const Utf8Char c = DecodeUtf8Char(utf8);
+  if (!c.valid || c.length != utf8.size()) return std::nullopt;
+  return c.codePoint;
+}
+
+TEST(Codepage, FourByteCodesOfTheEarlierEditionsReadAsTheirCharacters) {
+  EXPECT_EQ(GbkToUtf8("\x82\x35\x90\x37\x94\x39\xFC\x36\xBA\xC3"), "\u9FB4😀好");
+  // Codes count the characters they stand for in order, so each run of codes
+  // the converter leaves out continues the character of the code before it;
+  // the codes around each run are the converter's own.
+  const struct {
+    const char* name;
+    unsigned firstIndex;
+    char32_t firstCharacter;
+    unsigned count;
+  } kRuns[] = {
+      {"CJK components", 19057, 0x9FB4, 8},
+      {"vertical forms", 39076, 0xFE10, 10},
+  };
+  for (const auto& run : kRuns) {
+    SCOPED_TRACE(run.name);
+    EXPECT_EQ(OnlyCharacter(GbkToUtf8(FourByteCode(run.firstIndex - 1))), run.firstCharacter - 1);
+    EXPECT_EQ(OnlyCharacter(GbkToUtf8(FourByteCode(run.firstIndex + run.count))),
+              run.firstCharacter + run.count);
+    for (unsigned k = 0; k < run.count; ++k) {
+      const std::string code = FourByteCode(run.firstIndex + k);
+      EXPECT_EQ(OnlyCharacter(GbkToUtf8(code)), run.firstCharacter + k);
+      EXPECT_EQ(Utf16ToGbk(GbkToUtf16(code)), code);
+    }
+  }
+  EXPECT_EQ(FourByteCode(19057), "\x82\x35\x90\x37");
+  EXPECT_EQ(FourByteCode(39076 + 9), "\x84\x31\x83\x35");
+}
+
+// No code of the BMP's four-byte range changes how the bytes after it read:
+// each is one character, and it writes back as the same code.
+TEST(Codepage, EveryFourByteCodeOfTheBmpRangeIsOneCharacter) {
+  const std::string after = "A\xBA\xC3";  // A好
+  for (unsigned index = 0; FourByteCode(index) <= "\x84\x31\xA4\x39"; ++index) {
+    const std::string code = FourByteCode(index);
+    SCOPED_TRACE(::testing::PrintToString(code));
+    const std::string utf8 = GbkToUtf8(code + after);
+    ASSERT_TRUE(utf8.ends_with("A好"));
+    const std::optional<char32_t> c = OnlyCharacter(utf8.substr(0, utf8.size() - 4));
+    ASSERT_TRUE(c.has_value());
+    ASSERT_EQ(Utf8ToGbk(utf8), code + after);  // U+FFFD too: it is 84 31 A4 37
+  }
+}
+
+// Well-formed codes no edition assigns, above the BMP range and above
+// U+10FFFF, are one U+FFFD each; so is each byte of a code cut short.
+TEST(Codepage, UnassignedFourByteCodesAreOneReplacementEach) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string utf8;
+  } kCases[] = {
+      {"after the BMP range",
+       "\x84\x31\xA5\x30"
+       "A",
+       "\uFFFDA"},
+      {"below the supplementary planes", "\x8F\x39\xFE\x39\x8F\x39\xFE\x39", "\uFFFD\uFFFD"},
+      {"after U+10FFFF",
+       "\xE3\x32\x9A\x36"
+       "5",
+       "\uFFFD"
+       "5"},
+      {"last code", "\xFE\x39\xFE\x39\xBA\xC3", "\uFFFD好"},
+      {"cut short", "\x84\x31\xA5",
+       "\uFFFD"
+       "1\uFFFD"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(GbkToUtf8(c.text), c.utf8);
+  }
+}
+
+// Every well-formed two-byte code is one character that writes back as the
+// same code (but for a second code of the euro sign), the private-use
+// readings of the earlier editions included.
+TEST(Codepage, EveryTwoByteCodeIsOneCharacter) {
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+      SCOPED_TRACE(::testing::PrintToString(code));
+      const std::string utf8 = GbkToUtf8(code + "A");
+      ASSERT_TRUE(utf8.ends_with("A"));
+      const std::optional<char32_t> c = OnlyCharacter(utf8.substr(0, utf8.size() - 1));
+      ASSERT_TRUE(c.has_value());
+      ASSERT_NE(*c, 0xFFFDu);
+      // The euro sign's GB18030 code; the program writes it as 0x80.
+      ASSERT_EQ(Utf8ToGbk(utf8), code == "\xA2\xE3" ? "\x80"
+                                                      "A"
+                                                    : code + "A");
+    }
+  }
+  EXPECT_EQ(GbkToUtf8("\xA6\xD9\xFE\x51"), "\uE78D\uE816");
+}
+
+// Every character of the BMP survives UTF-8 -> program text -> UTF-8, the
+// private-use characters whose codes the converter lost included.
+TEST(Codepage, EveryBmpCharacterRoundTrips) {
+  for (char32_t cp = 1; cp <= 0xFFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::string utf8;
+    AppendUtf8(cp, utf8);
+    const Text text = Utf8ToGbk(utf8);
+    ASSERT_TRUE(cp == '?' || text != "?") << std::hex << static_cast<unsigned>(cp);
+    ASSERT_EQ(GbkToUtf8(text), utf8) << std::hex << static_cast<unsigned>(cp);
+  }
+  const struct {
+    const char* name;
+    std::string utf8;
+    std::string text;
+  } kCases[] = {
+      {"vertical comma, private use", "\uE78D", "\xA6\xD9"},
+      {"vertical comma", "\uFE10", "\x84\x31\x82\x36"},
+      {"component, private use", "\uE81E", "\xFE\x59"},
+      {"component", "\u9FB4", "\x82\x35\x90\x37"},
+      {"duplicate of extension B, private use", "\uE816", "\xFE\x51"},
+      {"extension B", "\U00020087", "\x95\x32\x90\x31"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Utf8ToGbk(c.utf8), c.text);
+  }
 }
 
 TEST(Codepage, UnencodableAndBrokenInputBecomeQuestionMarks) {
