@@ -33,7 +33,7 @@ FetchedBoard::FetchedBoard(const ListingSource& source, const ReportList& list, 
   for (int r = 0; r < list.RowCount(); ++r) {
     FetchedRow& row = rows_.emplace_back();
     for (size_t c = 0; c < columns_.size(); ++c) row.cells.push_back(list.Cell(r, c));
-    row.address = RowAddress(source, list, r);
+    row.address = list.RowAddress(r);
     row.identity = PostIdentity(source, row.address);
     if (timeColumn) row.postTime = PostTimeSeconds(row.cells[*timeColumn], fetchedAt);
     row.page = pages[r];

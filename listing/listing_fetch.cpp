@@ -19,8 +19,9 @@ class PageParser {
   PageParser(const ListingSource& source, const ListingBindings& bindings)
       : source_(source), bindings_(bindings) {}
 
-  // Appends the page's rows; returns how many.
-  int Parse(const Text& text) {
+  // Appends the page's rows, their addresses resolved from `origin`;
+  // returns how many.
+  int Parse(const Text& text, const PageOrigin& origin) {
     main_.Create(source_.mainPattern, text);
     if (source_.pairPattern) pair_.Create(*source_.pairPattern, text);
     ReportList& list = *bindings_.list;
@@ -48,6 +49,7 @@ class PageParser {
         list.SetCell(row, rule.column,
                      throughCaption ? bindings_.caption->GetCaption() : values[f]);
       }
+      list.SetRowAddress(row, ResolveRowAddress(list.Cell(row, source_.openColumn), origin));
     }
     return matches;
   }
@@ -58,6 +60,16 @@ class PageParser {
   RegexMatcher main_;
   RegexMatcher pair_;
 };
+
+// The part of `page` after the last occurrence of the source's cut marker;
+// the whole page without one.
+void CutAtMarker(const ListingSource& source, Text& page) {
+  if (!source.cutMarker) return;
+  // TextAfterLast by its own backward search, run once: the position also
+  // tells whether the marker occurs (a page without it is parsed whole).
+  const int last = FindTextBackward(page, *source.cutMarker, static_cast<int>(page.size()) + 1);
+  if (last != -1) page.erase(0, last - 1 + source.cutMarker->size());
+}
 
 }  // namespace
 
@@ -73,6 +85,7 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
   const bool lastOnly = source.parseLastOnly && !bindings.everyPage;
   PageParser parser(source, bindings);
   Text page;
+  PageOrigin origin;
   for (int k = 1; k <= pages; ++k) {
     if (bindings.beforePage && !bindings.beforePage(k, pages)) {
       report.stoppedBefore = k;
@@ -87,20 +100,17 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
     if (!success) report.failures.push_back({k, shown, fetched.outcome});
     report.pages.push_back({k, success, shown, fetched.text.size()});
     page = std::move(fetched.text);
-    if (source.cutMarker) {
-      // TextAfterLast by its own backward search, run once: the position also
-      // tells whether the marker occurs (a page without it is parsed whole).
-      const int last = FindTextBackward(page, *source.cutMarker, static_cast<int>(page.size()) + 1);
-      if (last != -1) page.erase(0, last - 1 + source.cutMarker->size());
-    }
+    // Links resolve against the whole page (its <base> stands in its head).
+    origin = OriginOfPage(url, fetched.outcome, page);
+    CutAtMarker(source, page);
     if (!lastOnly) {
-      report.pages.back().posts = parser.Parse(page);
+      report.pages.back().posts = parser.Parse(page, origin);
       report.pages.back().parsed = true;
     }
     if (k == pages) break;  // ++k would overflow on a count of INT_MAX
   }
   if (lastOnly && !report.pages.empty()) {
-    report.pages.back().posts = parser.Parse(page);
+    report.pages.back().posts = parser.Parse(page, origin);
     report.pages.back().parsed = true;
   }
   report.elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -119,7 +129,7 @@ void ListingOpen(const ListingSource& source, const ListingBindings& bindings) {
   }
   // Only web addresses reach the browser: a page could have put a local path,
   // "file:" or "javascript:" into the cell.
-  const Text address = RowAddress(source, list, list.SelectedRow());
+  const Text address = list.RowAddress(list.SelectedRow());
   if (address.empty()) return;
   if (bindings.opener) bindings.opener->OpenAddress(address);
 }

@@ -18,7 +18,10 @@ namespace jixia {
 struct FetchedPage {
   Text text;               // the page text (GBK); empty on failure
   Text status;             // the status text or numbered failure message (GBK)
-  RequestOutcome outcome;  // what became of the request, as data
+  RequestOutcome outcome;  // what became of the request, as data; its finalUrl
+                           // (the address the page came from after redirects;
+                           // empty: the requested one) and charset (the one the
+                           // page declared; empty: GBK) say how its links resolve
 };
 
 // Downloads one page.

@@ -6,6 +6,7 @@ namespace jixia {
 
 void PlainReportList::Clear() {
   rows_.clear();
+  addresses_.clear();
   selected_ = -1;
 }
 
@@ -15,7 +16,16 @@ int PlainReportList::RowCount() const {
 
 int PlainReportList::AppendRow() {
   rows_.emplace_back();
+  addresses_.emplace_back();
   return RowCount() - 1;
+}
+
+void PlainReportList::SetRowAddress(int row, const Text& address) {
+  if (row >= 0 && row < RowCount()) addresses_[row] = address;
+}
+
+Text PlainReportList::RowAddress(int row) const {
+  return row >= 0 && row < RowCount() ? addresses_[row] : Text();
 }
 
 void PlainReportList::SetCell(int row, int column, const Text& text) {

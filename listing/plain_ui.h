@@ -19,6 +19,8 @@ class PlainReportList : public ReportList {
   void SetCell(int row, int column, const Text& text) override;
   Text Cell(int row, int column) const override;
   int SelectedRow() const override { return selected_; }
+  void SetRowAddress(int row, const Text& address) override;
+  Text RowAddress(int row) const override;
 
   // Selects `row` (-1 for none).
   void Select(int row) { selected_ = row; }
@@ -28,6 +30,7 @@ class PlainReportList : public ReportList {
 
  private:
   std::vector<std::vector<Text>> rows_;
+  std::vector<Text> addresses_;  // one a row
   int selected_ = -1;
 };
 

@@ -58,6 +58,11 @@ class ReportList {
   virtual Text Cell(int row, int column) const = 0;
   // 0-based index of the selected row, -1 when none.
   virtual int SelectedRow() const = 0;
+  // The web address the row opens, as the listing engine resolved it when it
+  // wrote the row (GBK, ASCII in practice); ignored for a row out of range.
+  virtual void SetRowAddress(int row, const Text& address) = 0;
+  // Empty for a row without one or out of range.
+  virtual Text RowAddress(int row) const = 0;
 };
 
 }  // namespace jixia

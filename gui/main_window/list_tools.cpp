@@ -187,7 +187,7 @@ void MainWindow::ShowRowMenu(BoundSource& bound, const QPoint& at) {
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   const int row = list->RowAt(index.row());
-  const Text address = RowAddress(*bound.source, *list, row);
+  const Text address = list->RowAddress(row);
   const QString title = QString::fromStdString(
       ShownTitleUtf8(*bound.source, [list, row](int column) { return list->Cell(row, column); }));
   const bool hasTitle = !ColumnsWithRole(bound.source->Columns(), ColumnRole::Title).empty();

@@ -74,7 +74,7 @@ void ReportListModel::Clear() {
 int ReportListModel::AppendRow() {
   const int row = static_cast<int>(rows_.size());
   beginInsertRows({}, row, row);
-  rows_.push_back(Row{std::vector<CellData>(captions_.size()), false});
+  rows_.push_back(Row{std::vector<CellData>(captions_.size()), Text(), false});
   endInsertRows();
   return row;
 }
@@ -101,6 +101,14 @@ QString ReportListModel::CellText(int row, int column) const {
 
 const CellSortKey& ReportListModel::SortKey(int row, int column) const {
   return rows_.at(row).cells.at(column).key;
+}
+
+void ReportListModel::SetRowAddress(int row, const Text& address) {
+  if (row >= 0 && row < static_cast<int>(rows_.size())) rows_[row].address = address;
+}
+
+Text ReportListModel::RowAddress(int row) const {
+  return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row].address : Text();
 }
 
 void ReportListModel::SetRowMarked(int row, bool marked) {

@@ -50,6 +50,10 @@ class ReportListModel : public QAbstractTableModel {
   QString CellText(int row, int column) const;
   const CellSortKey& SortKey(int row, int column) const;
 
+  // The address a row opens (GBK); ignored / empty out of range.
+  void SetRowAddress(int row, const Text& address);
+  Text RowAddress(int row) const;
+
   // Bold rows; out-of-range rows are ignored.
   void SetRowMarked(int row, bool marked);
   bool RowMarked(int row) const;
@@ -67,6 +71,7 @@ class ReportListModel : public QAbstractTableModel {
   };
   struct Row {
     std::vector<CellData> cells;
+    Text address;
     bool marked = false;
   };
   QStringList captions_;

@@ -79,6 +79,14 @@ Text ReportListView::Cell(int row, int column) const {
   return rows_->Cell(row, column);
 }
 
+void ReportListView::SetRowAddress(int row, const Text& address) {
+  rows_->SetRowAddress(row, address);
+}
+
+Text ReportListView::RowAddress(int row) const {
+  return rows_->RowAddress(row);
+}
+
 int ReportListView::SelectedRow() const {
   const QItemSelectionModel* selection = selectionModel();
   const QModelIndex current = currentIndex();

@@ -44,6 +44,8 @@ class ReportListView : public QTreeView, public ReportList {
   // The row (in append order) of the current row when it is selected, else of
   // the first selected row shown; -1 when none is selected.
   int SelectedRow() const override;
+  void SetRowAddress(int row, const Text& address) override;
+  Text RowAddress(int row) const override;
 
   // Sorts the shown rows by `column` (ascending first, the other way on a
   // second call for the same column); column 0, the numbering, or -1 shows

@@ -7,6 +7,7 @@
 
 #include "listing/plain_ui.h"
 #include "listing/post_identity.h"
+#include "listing/row_address.h"
 #include "listing/source_table.h"
 #include "listing_test_support.h"
 
@@ -23,9 +24,15 @@ ListingSource AddressSource() {
   return source;
 }
 
-FetchedBoard BoardOf(const ListingSource& source, const std::vector<const char*>& addresses) {
+// A board whose page http://f.test/forum-2-1.html lists one row a link.
+FetchedBoard BoardOf(const ListingSource& source, const std::vector<const char*>& links) {
   PlainReportList list;
-  for (const char* address : addresses) list.SetCell(list.AppendRow(), 2, address);
+  const PageOrigin origin{"https://f.test/forum-2-1.html"};
+  for (const char* link : links) {
+    const int row = list.AppendRow();
+    list.SetCell(row, 2, link);
+    list.SetRowAddress(row, ResolveRowAddress(link, origin));
+  }
   return FetchedBoard(source, list, FetchReport{}, 0);
 }
 

@@ -279,91 +279,129 @@ TEST(ListingFetch, ReportsEachPageStopsWhenToldAndCanParseEveryPageOfALastPageSo
   }
 }
 
-// What a double-click on a selected row holding `cell` in the open column
-// hands to the opener, with `prefix` as the source's open prefix.
-std::vector<Text> OpenedFromRow(const char* prefix, const Text& cell) {
-  ListingSource source = ItemSource();
-  source.openPrefix = prefix;
+// What a double-click on the row whose open column holds `cell` hands to the
+// opener, the row read from the page http://h.test/p1.html.
+std::vector<Text> OpenedFromRow(const Text& cell) {
+  const ListingSource source = ItemSource();
   struct : AddressOpener {
     std::vector<Text> opened;
     void OpenAddress(const Text& a) override { opened.push_back(a); }
   } opener;
+  RecordingFetcher site;
+  site.pages["http://h.test/p1.html"] = "<i>x=" + cell + "</i>";
   Board board;
-  board.list.SetCell(board.list.AppendRow(), 2, cell);
-  board.list.Select(0);
-  ListingBindings bindings = board.Bindings({});
+  ListingBindings bindings = board.Bindings(site.Fetcher());
   bindings.opener = &opener;
+  ListingFetch(source, bindings);
+  board.list.Select(0);
   ListingOpen(source, bindings);
   return opener.opened;
 }
 
-TEST(ListingOpen, OnlyWebAddressesReachTheOpenerRelativeOnesResolvedOnThePageHost) {
+// A browser's page: the cell resolved as an href on the page it came from.
+TEST(ListingOpen, OnlyWebAddressesReachTheOpenerRelativeOnesResolvedOnTheirPage) {
   const struct {
-    const char* prefix;
     const char* cell;
     const char* opened;  // nullptr: nothing opened
   } kCases[] = {
-      {"", "http://x.test/a", "http://x.test/a"},
-      {"", "HTTPS://x.test/a", "HTTPS://x.test/a"},
-      {"", "HtTp://x.test/a", "HtTp://x.test/a"},
-      {"https://h.test", "/t.html", "https://h.test/t.html"},
-      {"https://h.test", "", "https://h.test"},
-      {"", "", nullptr},
-      {"", "file:///etc/passwd", nullptr},
-      {"", "javascript:alert(1)", nullptr},
-      {"", "ftp://x.test/a", nullptr},
-      {"", "https:/x.test", nullptr},
+      {"http://x.test/a", "http://x.test/a"},
+      {"HTTPS://x.test/a", "https://x.test/a"},
+      {"HtTp://x.test/a", "http://x.test/a"},
+      {"/t.html", "http://h.test/t.html"},
+      {"", nullptr},
+      {"file:///etc/passwd", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"ftp://x.test/a", nullptr},
       // Forums write last-post links relative to the listing page.
-      {"", "forum.php?mod=redirect&tid=7&goto=lastpost#lastpost",
+      {"forum.php?mod=redirect&tid=7&goto=lastpost#lastpost",
        "http://h.test/forum.php?mod=redirect&tid=7&goto=lastpost#lastpost"},
-      {"", "/usr/bin/xterm", "http://h.test/usr/bin/xterm"},
-      {"", "//cdn.test/x", "http://cdn.test/x"},
-      {"", " http://x.test", "http://h.test/ http://x.test"},
+      {"?page=2", "http://h.test/p1.html?page=2"},
+      {"#top", "http://h.test/p1.html#top"},
+      {"/usr/bin/xterm", "http://h.test/usr/bin/xterm"},
+      {"//cdn.test/x", "http://cdn.test/x"},
+      {" http://x.test ", "http://x.test/"},
+      {"\\a\\b.html", "http://h.test/a/b.html"},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.prefix) + c.cell);
-    EXPECT_EQ(OpenedFromRow(c.prefix, c.cell),
-              c.opened ? std::vector<Text>{c.opened} : std::vector<Text>{});
+    SCOPED_TRACE(c.cell);
+    EXPECT_EQ(OpenedFromRow(c.cell), c.opened ? std::vector<Text>{c.opened} : std::vector<Text>{});
   }
 }
 
 // Pages write "&" in a link as "&amp;": the browser gets the address the link
-// stands for, decoded before the prefix and the web-address check.
+// stands for, decoded before it is resolved and checked.
 TEST(ListingOpen, AddressesOpenAsTheLinkReads) {
   const struct {
     const char* name;
-    const char* prefix;
     std::string cell;
     std::vector<Text> opened;
   } kCases[] = {
-      {"escaped", "", "https://x.test/v.php?a=1&amp;tid=5", {"https://x.test/v.php?a=1&tid=5"}},
-      {"already removed", "https://h.test", "/v.php?a=1&tid=5", {"https://h.test/v.php?a=1&tid=5"}},
-      {"relative", "https://h.test", "/v.php?a=1&amp;tid=5", {"https://h.test/v.php?a=1&tid=5"}},
-      {"decoded once", "", "https://x.test/?q=&amp;amp;", {"https://x.test/?q=&amp;"}},
-      {"legacy name before =", "", "https://x.test/?a=1&copy=2", {"https://x.test/?a=1&copy=2"}},
-      {"numeric", "", "https://x.test/&#x4E2D;", {"https://x.test/" + G("中")}},
-      {"scheme written as references", "", "&#x6A;avascript:alert(1)", {}},
-      {"web address written as references", "", "&#104;ttps://x.test/", {"https://x.test/"}},
+      {"escaped", "https://x.test/v.php?a=1&amp;tid=5", {"https://x.test/v.php?a=1&tid=5"}},
+      {"relative", "/v.php?a=1&amp;tid=5", {"http://h.test/v.php?a=1&tid=5"}},
+      {"decoded once", "https://x.test/?q=&amp;amp;", {"https://x.test/?q=&amp;"}},
+      {"legacy name before =", "https://x.test/?a=1&copy=2", {"https://x.test/?a=1&copy=2"}},
+      {"numeric", "https://x.test/&#x4E2D;", {"https://x.test/%E4%B8%AD"}},
+      {"scheme written as references", "&#x6A;avascript:alert(1)", {}},
+      {"web address written as references", "&#104;ttps://x.test/", {"https://x.test/"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(OpenedFromRow(c.prefix, c.cell), c.opened);
+    EXPECT_EQ(OpenedFromRow(c.cell), c.opened);
   }
 }
 
-TEST(ListingOpen, NoSelectionOpensThePrefixAlone) {
+// The page's own address after redirects, its <base href> and its charset
+// decide where a link leads, as in a browser.
+TEST(ListingOpen, LinksResolveOnThePageAsItArrived) {
+  const struct {
+    const char* name;
+    const char* finalUrl;  // where the page came from; "" the requested address
+    const char* charset;   // the page's declared charset; "" none (GBK)
+    Text head;             // before the rows
+    Text cell;
+    const char* opened;
+  } kCases[] = {
+      {"after a redirect", "http://h.test/moved/foo/bar", "", "", "x", "http://h.test/moved/foo/x"},
+      {"base href", "", "", "<head><BASE target=_top href='http://b.test/dir/'></head>", "y",
+       "http://b.test/dir/y"},
+      {"relative base href", "http://h.test/a/b.html", "", "<base href=\"../c/\">", "z",
+       "http://h.test/c/z"},
+      {"GBK query", "", "gbk", "", "search.php?mod=forum&srchtxt=" + G("正则"),
+       "http://h.test/search.php?mod=forum&srchtxt=%D5%FD%D4%F2"},
+      {"UTF-8 query", "", "utf-8", "", "search.php?srchtxt=" + G("正则"),
+       "http://h.test/search.php?srchtxt=%E6%AD%A3%E5%88%99"},
+      {"GBK path", "", "", "", G("/下载/") + "a.html", "http://h.test/%E4%B8%8B%E8%BD%BD/a.html"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const ListingSource source = ItemSource();
+    PageFetcher fetch = [&c](const Text&) {
+      FetchedPage page{c.head + "<i>x=" + c.cell + "</i>", "200 OK", RequestOutcome::Answer(200)};
+      page.outcome.finalUrl = c.finalUrl;
+      page.outcome.charset = c.charset;
+      return page;
+    };
+    Board board;
+    ListingFetch(source, board.Bindings(fetch));
+    EXPECT_EQ(board.list.RowAddress(0), c.opened);
+  }
+}
+
+TEST(ListingOpen, NoSelectionOpensNothing) {
   ListingSource source = ItemSource();
   source.openPrefix = "http://site-c.test";
   struct : AddressOpener {
     std::vector<Text> opened;
     void OpenAddress(const Text& a) override { opened.push_back(a); }
   } opener;
+  RecordingFetcher site;
+  site.pages["http://h.test/p1.html"] = "<i>x=/x.html</i>";
   Board board;
-  board.list.SetCell(board.list.AppendRow(), 2, "/x.html");
-  ListingBindings bindings = board.Bindings({});
+  ListingBindings bindings = board.Bindings(site.Fetcher());
   bindings.opener = &opener;
+  ListingFetch(source, bindings);
   ListingOpen(source, bindings);
-  EXPECT_EQ(opener.opened, std::vector<Text>{"http://site-c.test"});
+  EXPECT_EQ(opener.opened, std::vector<Text>{});
 }
 
 TEST(ListingOpen, EmptyNoticeOnAnEmptyListResetsTheBar) {

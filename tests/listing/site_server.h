@@ -38,6 +38,11 @@ class SiteServer {
         requested_.push_back(target);
         clientPorts_.insert(request.remote_port);
       }
+      if (const auto moved = redirects_.find(target); moved != redirects_.end()) {
+        response.status = 302;
+        response.set_header("Location", moved->second);
+        return;
+      }
       const auto it = pages_.find(target);
       if (it == pages_.end()) {
         response.status = 404;
@@ -55,6 +60,11 @@ class SiteServer {
     thread_.join();
   }
 
+  // Answers `path` with a 302 to `location` (call before the first request).
+  void Redirect(const std::string& path, const std::string& location) {
+    redirects_[path] = location;
+  }
+
   std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
   std::vector<std::string> Requested() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -68,6 +78,7 @@ class SiteServer {
 
  private:
   std::map<std::string, std::string> pages_;
+  std::map<std::string, std::string> redirects_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;

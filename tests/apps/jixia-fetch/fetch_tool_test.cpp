@@ -187,6 +187,27 @@ std::set<std::string> OptionNames(std::string text) {
   return names;
 }
 
+// The "urls" are the pages a click on the links opens in a browser: resolved
+// on the page the redirect led to, queries in the page's charset.
+TEST_F(FetchTool, AddressesAreTheBrowsersPagesAfterARedirect) {
+  SiteServer d2(
+      true,
+      {{"/moved/list/page.html",
+        D2Page(D2Item(1, "one").replace(D2Item(1, "one").find("https://x.test/1"), 16, "x/7.html") +
+               "<li><span>03-02</span><a href=\" s.php?q=正则 \" "
+               "target=\"_blank\">two</a></li>\n")}});
+  d2.Redirect("/category-6_1.html", "/moved/list/page.html");
+  const ToolRun run = RunTool({"--host", "d2=" + d2.Host(), "--ca-file", kTestCaFile, "活动网线报",
+                               "话费活动", "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json document = nlohmann::json::parse(run.out);
+  const std::string origin = "https://" + d2.Host();
+  EXPECT_EQ(document["urls"], nlohmann::json::array({origin + "/moved/list/x/7.html",
+                                                     origin + "/moved/list/s.php?q=%D5%FD%D4%F2"}));
+  // The cells stay as the page wrote them.
+  EXPECT_EQ(document["rows"][1][2], " s.php?q=正则 ");
+}
+
 // The manual is written by hand: it must offer exactly the program's options.
 TEST_F(FetchTool, TheManualListsExactlyTheProgramsOptions) {
   const ToolRun help = RunTool({"--help"});
