@@ -1,8 +1,20 @@
+# shellcheck shell=bash
 # The package check of scripts/test --package: makes the .deb from a build
 # folder, installs it with apt-get as a user would, runs and validates what it
 # installed, and removes it again, checking that nothing of it is left.
 # Changes the machine (installs and purges the package jixia): run it as root
 # on a test machine.
+
+# apt-get without questions, waiting for another apt-get or dpkg to finish.
+apt_get() {
+  DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=300 "$@"
+}
+
+# True while dpkg knows the package jixia in any state but "not installed"
+# (installed, half-installed, or removed with its configuration kept).
+package_known() {
+  dpkg-query -W -f='${Status}\n' jixia 2>/dev/null | grep -qv ' not-installed$'
+}
 
 # Counts of the checks so far; check_failures names the failed ones.
 check_passed=0
@@ -49,7 +61,10 @@ no_files_before() {
 # The installed jixia-fetch is the one on PATH and tells the package's version.
 installed_version() {
   local version="$1" line
-  [ "$(command -v jixia-fetch)" = /usr/bin/jixia-fetch ] || { echo "jixia-fetch on PATH: $(command -v jixia-fetch)"; return 1; }
+  if [ "$(command -v jixia-fetch)" != /usr/bin/jixia-fetch ]; then
+    echo "jixia-fetch on PATH: $(command -v jixia-fetch)"
+    return 1
+  fi
   line="$(/usr/bin/jixia-fetch --version | head -n 1)"
   echo "$line"
   [ "$line" = "jixia-fetch $version" ]
@@ -88,7 +103,8 @@ installed_check() {
     esac
   done <"$demo_out"
   boards="$(/usr/bin/jixia-fetch --list | wc -l)"
-  lines="$(/usr/bin/jixia-fetch --check --ca-file "$build/demo-ca/ca.pem" "${hosts[@]}")" || status=$?
+  lines="$(/usr/bin/jixia-fetch --check --ca-file "$build/demo-ca/ca.pem" "${hosts[@]}")" ||
+    status=$?
   printf '%s\n' "$lines"
   echo "boards: $boards, lines: $(printf '%s\n' "$lines" | grep -c .), exit $status"
   [ "$status" -eq 0 ] && [ "$(printf '%s\n' "$lines" | grep -c .)" -eq "$boards" ]
@@ -125,14 +141,18 @@ window_class() {
 }
 
 # systemd-analyze verify on the user units, as the user manager would load
-# them (the template once with an instance name).
+# them (the template with an instance name of its choosing). Any message
+# fails too: verify only warns about an unknown or misspelt setting, which the
+# manager would then ignore.
 verify_units() {
-  local runtime status=0
+  local runtime out status=0
   runtime="$(mktemp -d)"
-  XDG_RUNTIME_DIR="$runtime" systemd-analyze --user verify \
-    /usr/lib/systemd/user/jixia-feeds.service /usr/lib/systemd/user/jixia-watch@.service || status=$?
+  out="$(XDG_RUNTIME_DIR="$runtime" systemd-analyze --user verify \
+    /usr/lib/systemd/user/jixia-feeds.service /usr/lib/systemd/user/jixia-watch@.service 2>&1)" ||
+    status=$?
   rm -rf "$runtime"
-  return "$status"
+  printf '%s' "$out"
+  [ "$status" -eq 0 ] && [ -z "$out" ]
 }
 
 # Purges the package and fails, naming them, when anything it listed is left:
@@ -140,8 +160,8 @@ verify_units() {
 purge_leaves_nothing() {
   local listed path left=0
   listed="$(dpkg -L jixia)"
-  DEBIAN_FRONTEND=noninteractive apt-get purge -y -q jixia >/dev/null || return 1
-  if dpkg-query -W -f='${Status}\n' jixia 2>/dev/null | grep -q .; then
+  apt_get purge jixia >/dev/null || return 1
+  if package_known; then
     echo "dpkg still knows jixia: $(dpkg-query -W -f='${Status}' jixia)"
     left=1
   fi
@@ -168,13 +188,14 @@ jixia_package_check() {
   echo "built $deb"
   dpkg-deb -f "$deb" Depends | sed 's/^/      Depends: /'
 
-  CHECK_VERBOSE=1 check "lintian finds no error" lintian --fail-on error --info --pedantic "$deb"
-  if dpkg-query -W -f='${Status}' jixia 2>/dev/null | grep -q "installed"; then
-    echo "removing the jixia installed before"
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q jixia >/dev/null
+  CHECK_VERBOSE=1 check "lintian finds no error" \
+    lintian --fail-on error --display-info --display-level +pedantic "$deb"
+  if package_known; then
+    echo "purging the jixia installed before"
+    apt_get purge jixia >/dev/null
   fi
   check "no file of the package exists before" no_files_before "$deb"
-  check "apt-get installs the package" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb"
+  check "apt-get installs the package" apt_get install "$deb"
   if ! dpkg-query -W -f='${Status}' jixia 2>/dev/null | grep -q "install ok installed"; then
     echo "package: $check_passed passed, $check_failed failed"
     return 1
@@ -189,7 +210,8 @@ jixia_package_check() {
   check "man -w finds the manual pages" manual_pages
   check "desktop-file-validate" desktop-file-validate /usr/share/applications/jixia.desktop
   check "the window's WM_CLASS is the entry's StartupWMClass" window_class
-  check "appstreamcli validate --no-net" appstreamcli validate --no-net /usr/share/metainfo/*.metainfo.xml
+  check "appstreamcli validate --no-net" appstreamcli validate --no-net \
+    "$(dpkg -L jixia | grep '^/usr/share/metainfo/.*\.metainfo\.xml$')"
   check "systemd-analyze verify on the user units" verify_units
   check "apt-get purge leaves nothing of the package" purge_leaves_nothing
 
