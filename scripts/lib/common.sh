@@ -14,6 +14,12 @@ JIXIA_PACKAGES=(
   zlib1g-dev libbrotli-dev
 )
 
+# What scripts/test --package needs besides: the package's making, installing
+# and checking tools.
+JIXIA_PACKAGE_CHECK_PACKAGES=(
+  dpkg-dev file lintian desktop-file-utils appstream systemd man-db
+)
+
 jixia_root() { cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd; }
 
 jixia_install_packages() {
