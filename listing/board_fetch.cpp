@@ -22,6 +22,7 @@ FetchedBoard FetchBoard(const ListingSource& source, const BoardFetchSettings& s
     }
     return true;
   };
+  if (cancel) bindings.aborted = [cancel] { return cancel->Cancelled(); };
   const std::int64_t fetchedAt = std::time(nullptr);
   FetchReport report = ListingFetch(source, bindings);
   return FetchedBoard(source, board.list, std::move(report), fetchedAt);

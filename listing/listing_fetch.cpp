@@ -93,7 +93,11 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
     }
     const Text url =
         singlePage ? source.urlPrefix : source.urlPrefix + std::to_string(k) + source.urlSuffix;
-    FetchedPage fetched = fetch(url);
+    FetchedPage fetched = fetch(PageRequest{url, bindings.aborted});
+    if (fetched.outcome.aborted) {
+      report.stoppedBefore = k;
+      break;
+    }
     // A cut page keeps the rows that arrived and is still reported.
     const bool success = fetched.outcome.Succeeded();
     const Text shown = success ? fetched.status : FailureText(fetched.outcome, fetched.status);

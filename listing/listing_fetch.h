@@ -25,6 +25,10 @@ struct ListingBindings {
   // Called before page k (1-based) of `pages` (the fetch's page count) is
   // requested; false ends the fetch there. Empty: every page is requested.
   std::function<bool(int page, int pages)> beforePage;
+  // Asked while a page is requested: true ends the request in flight and the
+  // fetch with it (the page counts as not requested: no failure, its rows
+  // not read; FetchReport::stoppedBefore names it). Empty: never.
+  std::function<bool()> aborted;
   // Parse every requested page, also for a source that lists only its last
   // page (for callers that treat rows as posts: feeds, --all).
   bool everyPage = false;

@@ -24,8 +24,19 @@ struct FetchedPage {
                            // page declared; empty: GBK) say how its links resolve
 };
 
+// One page to download. It reads as its address, so a fetcher that needs
+// nothing else may take a `const Text&`.
+struct PageRequest {
+  Text url;
+  // True once the fetch no longer wants the page: a fetcher that can ends
+  // the request in flight (RequestOutcome::aborted). Empty: never.
+  std::function<bool()> aborted;
+
+  operator const Text&() const { return url; }
+};
+
 // Downloads one page.
-using PageFetcher = std::function<FetchedPage(const Text& url)>;
+using PageFetcher = std::function<FetchedPage(const PageRequest& request)>;
 
 // How the default fetcher connects. The defaults: the proxy the environment
 // names (a direct connection when it names none) and the request's own

@@ -8,15 +8,16 @@ namespace jixia {
 
 PageFetcher WebRequestFetcher(FetchSettings settings) {
   auto connection = std::make_shared<ConnectionScope>();
-  return [settings, connection](const Text& url) {
+  return [settings, connection](const PageRequest& request) {
     FetchedPage page;
-    page.text = WebRequest(url, {.proxy = settings.proxy,
-                                 .status = &page.status,
-                                 .outcome = &page.outcome,
-                                 .proxyFromEnvironment = settings.proxyFromEnvironment,
-                                 .connectTimeoutMs = settings.connectTimeoutMs,
-                                 .idleTimeoutMs = settings.idleTimeoutMs,
-                                 .connection = connection.get()});
+    page.text = WebRequest(request.url, {.proxy = settings.proxy,
+                                         .status = &page.status,
+                                         .outcome = &page.outcome,
+                                         .proxyFromEnvironment = settings.proxyFromEnvironment,
+                                         .connectTimeoutMs = settings.connectTimeoutMs,
+                                         .idleTimeoutMs = settings.idleTimeoutMs,
+                                         .connection = connection.get(),
+                                         .aborted = request.aborted});
     return page;
   };
 }

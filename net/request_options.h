@@ -4,6 +4,8 @@
 // them without reaching up into the procedures' headers.
 #pragma once
 
+#include <functional>
+
 #include "net/request_outcome.h"
 #include "text/text.h"
 
@@ -53,6 +55,10 @@ struct WebRequestOptions {
   // for the next request) when the server allows it. Null: a connection of
   // its own, closed afterwards.
   const ConnectionScope* connection = nullptr;
+  // Asked between the transfer's polling slices (every 20 ms at most): true
+  // ends the request at once, as a failure with RequestOutcome::aborted set.
+  // Empty: the request runs to its end.
+  std::function<bool()> aborted{};
 };
 
 // SimpleFetch's arguments after `url`, in their order. Pointers are the
@@ -78,6 +84,8 @@ struct SimpleFetchOptions {
   bool proxyFromEnvironment = false;
   long long connectTimeoutMs = 0;  // 0: 30 s
   long long idleTimeoutMs = 0;     // 0: 30 s
+  // As WebRequestOptions::aborted.
+  std::function<bool()> aborted{};
   // Run the installed event hook (net/event_hook.h) while the transfer waits.
   bool processEventsWhileWaiting = false;
 };

@@ -33,6 +33,10 @@ struct RequestOutcome {
   // cases (refused, timed out, name not found, certificate, TLS), libcurl's
   // own text otherwise. Empty when nothing failed in the transport.
   Text reason{};
+  // The caller ended the request while it ran (WebRequestOptions::aborted):
+  // `failure` says how far it got; callers that asked for it need not
+  // report it as a failure of the site.
+  bool aborted = false;
   // The address the final response came from, after every followed redirect
   // (program text: the bytes of the request line's address, the scheme in
   // lower case, the scheme's default port left out), e.g.

@@ -49,7 +49,7 @@ std::int64_t LongestRetryWait(int timeoutSeconds) {
 PageFetcher ToolPageFetcher(const RequestSettings& settings) {
   // The pages of one board go over one kept connection to their site.
   auto connection = std::make_shared<ConnectionScope>();
-  return [settings, connection](const Text& url) {
+  return [settings, connection](const PageRequest& request) {
     for (int attempt = 0;; ++attempt) {
       Text headers;
       FetchedPage page;
@@ -63,7 +63,8 @@ PageFetcher ToolPageFetcher(const RequestSettings& settings) {
       if (settings.proxy) options.proxy = *settings.proxy;
       options.proxyFromEnvironment = !settings.proxy.has_value();
       options.connection = connection.get();
-      page.text = WebRequest(url, options);
+      options.aborted = request.aborted;
+      page.text = WebRequest(request.url, options);
       if (attempt >= settings.retries || !AsksToSlowDown(page.outcome)) return page;
       const auto wait = RetryAfterSeconds(headers, std::time(nullptr));
       if (!wait || *wait > LongestRetryWait(settings.timeoutSeconds) ||

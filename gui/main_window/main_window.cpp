@@ -279,7 +279,7 @@ void MainWindow::BindSources() {
     b.opener = opener_;
     BoundSource* raw = bound.get();
     raw->controls = *board;
-    b.fetch = [raw](const Text& url) { return raw->fetcher(url); };
+    b.fetch = [raw](const PageRequest& request) { return raw->fetcher(request); };
     // A closed window ends every fetch still on the stack before its next page.
     b.beforePage = [this, raw](int page, int pages) {
       if (raw->stopRequested || closedDuringFetch_) return false;

@@ -145,6 +145,8 @@ Text Reason(CURLcode code, long osErrno, const std::string& detail, const Progre
       return Utf8ToGbk("TLS握手失败：") + curlText;
     case CURLE_BAD_CONTENT_ENCODING:
       return Utf8ToGbk("正文无法解压：") + curlText;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return Utf8ToGbk("已中止");
     default:
       return curlText;
   }
@@ -179,9 +181,10 @@ void Detach(CURL* easy) {
 }
 
 // Drives the transfer of `multi` to its end, or until it has been silent for
-// longer than the idle time-out (*idle set, CURLE_OPERATION_TIMEDOUT).
-// Returns the transfer's result code.
-CURLcode Drive(CURLM* multi, Progress& progress, bool* idle) {
+// longer than the idle time-out (*idle set, CURLE_OPERATION_TIMEDOUT) or its
+// caller ends it (*aborted set, CURLE_ABORTED_BY_CALLBACK). Returns the
+// transfer's result code.
+CURLcode Drive(CURLM* multi, Progress& progress, bool* idle, bool* aborted) {
   const TransferLimits& limits = *progress.limits;
   progress.lastActivity = Clock::now();
   for (;;) {
@@ -196,6 +199,10 @@ CURLcode Drive(CURLM* multi, Progress& progress, bool* idle) {
     if (silent.count() > limits.idleTimeoutMs) {
       *idle = true;
       return CURLE_OPERATION_TIMEDOUT;
+    }
+    if (limits.aborted && limits.aborted()) {
+      *aborted = true;
+      return CURLE_ABORTED_BY_CALLBACK;
     }
     // Bytes waiting on a socket are activity even while libcurl holds back a
     // header line that is not complete yet.
@@ -225,7 +232,7 @@ TransferResult RunTransfer(CURL* easy, const TransferLimits& limits) {
     return result;
   }
   bool idle = false;
-  const CURLcode code = Drive(multi, progress, &idle);
+  const CURLcode code = Drive(multi, progress, &idle, &result.aborted);
   long osErrno = 0;
   curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
   result.finalUrl = EffectiveUrl(easy);

@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <functional>
 #include <string>
 
 #include "text/text.h"
@@ -17,6 +18,8 @@ struct TransferLimits {
   bool followRedirects = true;
   // Run the installed event hook (net/event_hook.h) between polling slices.
   bool runEventHook = false;
+  // Asked between polling slices; true ends the transfer (TransferResult::aborted).
+  std::function<bool()> aborted;
   // The caller's Cookie line in the request's header list (null: none) and
   // the host it is for. When the first response starts, its cookies move
   // into the handle's cookie engine (which must be on) and the line is
@@ -47,6 +50,7 @@ struct TransferResult {
   // EffectiveUrl): where the final response came from, or where the
   // transfer failed. Empty when the transfer could not start.
   std::string finalUrl;
+  bool aborted = false;  // ended by TransferLimits::aborted
 };
 
 // Runs `easy` (URL, verb, headers etc. already set) through a multi handle,

@@ -111,6 +111,7 @@ bool PlanWebRequest(const Text& url, const WebRequestOptions& options, RequestPl
   plan->idleTimeoutMs = options.idleTimeoutMs > 0 ? options.idleTimeoutMs : timeoutMs;
   plan->followRedirects = !options.noRedirect;
   plan->runEventHook = true;
+  plan->aborted = options.aborted;
   return true;
 }
 
@@ -144,6 +145,7 @@ bool PlanSimpleFetch(const Text& url, const SimpleFetchOptions& options, Request
   plan->idleTimeoutMs = options.idleTimeoutMs > 0 ? options.idleTimeoutMs : kSimpleFetchTimeoutMs;
   plan->followRedirects = !options.noRedirect;
   plan->runEventHook = options.processEventsWhileWaiting;
+  plan->aborted = options.aborted;
   return true;
 }
 

@@ -60,7 +60,8 @@ struct RequestPlan {
   long long connectTimeoutMs = 30000;  // name resolution plus connecting
   long long idleTimeoutMs = 30000;     // longest silence while waiting
   bool followRedirects = true;
-  bool runEventHook = false;  // run the installed event hook while the transfer waits
+  bool runEventHook = false;      // run the installed event hook while the transfer waits
+  std::function<bool()> aborted;  // asked while the transfer waits: true ends it
 };
 
 // The effective time-out of `timeoutSeconds` in milliseconds: 30000 for 0 or

@@ -52,6 +52,7 @@ RequestOutcome OutcomeOf(const TransferResult& result) {
   if (row.answerKept) outcome.httpStatus = result.httpStatus;
   outcome.bodyComplete = result.stage == TransferStage::kDone;
   outcome.finalUrl = result.finalUrl;
+  outcome.aborted = result.aborted;
   return outcome;
 }
 

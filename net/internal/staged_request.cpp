@@ -108,6 +108,7 @@ TransferResult StagedRequest::Run() {
   limits.maxBodyBytes = kMaxResponseBodyBytes;
   limits.followRedirects = plan_.followRedirects;
   limits.runEventHook = plan_.runEventHook;
+  limits.aborted = plan_.aborted;
   // With the engine on, the header text's own Cookie line (the caller's
   // cookies) goes into one Cookie line on a followed redirect too.
   if (plan_.cookieMode == CookieMode::kEngine) {

@@ -95,6 +95,37 @@ TEST(Transport, IdleTimeOutOfTheCallerBoundsASilentServer) {
   EXPECT_EQ(status, web_request_status::k712NoResponse);
 }
 
+// The caller may give up a request at any moment: both procedures end it at
+// once, saying how far it got and that it was given up.
+TEST(Transport, AbortedRequestsEndAtOnce) {
+  for (const bool simple : {false, true}) {
+    SCOPED_TRACE(simple ? "SimpleFetch" : "WebRequest");
+    RawHttpServer server;
+    RawReply never;
+    never.silent = true;
+    server.AddReply(never);
+    const auto start = std::chrono::steady_clock::now();
+    const auto giveUp = [start] { return SecondsSince(start) > 0.2; };
+    RequestOutcome outcome;
+    if (simple) {
+      SimpleFetch(server.BaseUrl(), {.outcome = &outcome, .aborted = giveUp});
+    } else {
+      WebRequest(server.BaseUrl(), {.outcome = &outcome, .aborted = giveUp});
+    }
+    EXPECT_LT(SecondsSince(start), 1.0);
+    EXPECT_TRUE(outcome.aborted);
+    EXPECT_EQ(outcome.failure, 712);
+    EXPECT_EQ(GbkToUtf8(outcome.reason), "已中止");
+  }
+  RequestOutcome whole;
+  RawHttpServer server;
+  RawReply ok;
+  ok.bytes = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+  server.AddReply(ok);
+  WebRequest(server.BaseUrl(), {.outcome = &whole, .aborted = [] { return false; }});
+  EXPECT_FALSE(whole.aborted);
+}
+
 // Environment variables are per process; each test runs in its own.
 class ScopedEnv {
  public:

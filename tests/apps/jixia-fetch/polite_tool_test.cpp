@@ -92,7 +92,9 @@ TEST(PoliteTool, TimeoutBoundsTheWaitOnASilentServer) {
   EXPECT_LT(took, std::chrono::seconds(2) + milliseconds(500));
 }
 
-TEST(PoliteTool, SignalStopsAfterTheRequestInFlightWithTheRowsSoFar) {
+// A signal ends the request in flight at once; the rows read so far are
+// written, and the page it stopped before is named.
+TEST(PoliteTool, SignalStopsAtOnceWithTheRowsSoFar) {
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
     ScriptedSite site(true, [](int, const httplib::Request& request, httplib::Response& reply) {
@@ -105,14 +107,34 @@ TEST(PoliteTool, SignalStopsAfterTheRequestInFlightWithTheRowsSoFar) {
     const ToolRun run = tool.Wait(std::chrono::seconds(20));
     EXPECT_EQ(run.status, 128 + signal);
     const size_t requested = site.Paths().size();
+    const std::string said =
+        std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + " before page ";
+    const size_t at = run.err.find(said);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    const size_t stoppedBefore = std::stoul(run.err.substr(at + said.size()));
+    // The page in flight was given up (or the signal came between two pages).
+    EXPECT_TRUE(stoppedBefore == requested || stoppedBefore == requested + 1) << run.err;
     const nlohmann::json feed = ReadFeed(run.out);
     EXPECT_FALSE(feed["bozo"]);
-    EXPECT_EQ(feed["entries"].size(), requested);
-    EXPECT_NE(run.err.find(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
-                           " before page " + std::to_string(requested + 1)),
-              std::string::npos)
-        << run.err;
+    EXPECT_EQ(feed["entries"].size(), stoppedBefore - 1);
+    EXPECT_EQ(run.err.find("page " + std::to_string(stoppedBefore) + ":"), std::string::npos)
+        << "the given-up page is no failure: " << run.err;
   }
+}
+
+TEST(PoliteTool, SignalDuringARequestToASilentSiteEndsWithinASecond) {
+  ScriptedSite site(true, [](int, const httplib::Request&, httplib::Response& reply) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // far longer than the bound below
+    reply.status = 200;
+  });
+  ToolProcess tool(D2Args(site.Host(), {"--format", "json"}));
+  while (site.Paths().empty()) std::this_thread::sleep_for(milliseconds(5));
+  const auto start = std::chrono::steady_clock::now();
+  tool.Signal(SIGINT);
+  const ToolRun run = tool.Wait(std::chrono::seconds(20));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(run.status, 130);
+  EXPECT_NE(run.err.find("stopped by SIGINT before page 1"), std::string::npos) << run.err;
 }
 
 TEST(PoliteTool, ProxyOptionSendsEveryRequestThroughTheProxy) {
