@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "listing/plain_ui.h"
+#include "listing/post_filter.h"
 #include "listing/post_identity.h"
 #include "listing/row_address.h"
 #include "listing/source_table.h"
@@ -122,6 +123,52 @@ TEST(PostIdentity, EveryBoardKeepsAPostOneAcrossPagesAndTwoPostsApart) {
     EXPECT_NE(PostIdentity(source, family->onPage1), PostIdentity(source, family->other));
     EXPECT_EQ(PostIdentity(source, ""), "");
   }
+}
+
+// A post is kept when a match pattern is found (or there is none) and no
+// exclude pattern is; Chinese words as typed, letter case ignored.
+TEST(PostFilter, MatchAndExcludeOnTheTitleOrEveryCell) {
+  ListingSource source = AddressSource();
+  source.design = &DesignOf(BoardPageId::D1Deals);  // 序号 标题 作者 发布时间 赞 评论 地址
+  source.openColumn = 6;
+  PlainReportList list;
+  const auto add = [&list](const char* title, const char* author) {
+    const int row = list.AppendRow();
+    list.SetCell(row, 1, G(title));
+    list.SetCell(row, 2, G(author));
+  };
+  add("京东 话费 满100减10", "小明");
+  add("JD.com Coupon", "羊毛党");
+  add("淘宝 话费券", "小红");
+  const FetchedBoard board(source, list, FetchReport{}, 0);
+  const struct {
+    const char* name;
+    std::vector<std::string> match;
+    std::vector<std::string> exclude;
+    PostFilter::Scope scope;
+    std::vector<bool> kept;
+  } kCases[] = {
+      {"none", {}, {}, PostFilter::Scope::Title, {true, true, true}},
+      {"chinese word", {"话费"}, {}, PostFilter::Scope::Title, {true, false, true}},
+      {"any of two, caseless", {"jd", "淘宝"}, {}, PostFilter::Scope::Title, {false, true, true}},
+      {"exclude", {"话费"}, {"京东"}, PostFilter::Scope::Title, {false, false, true}},
+      {"exclude only", {}, {"coupon"}, PostFilter::Scope::Title, {true, false, true}},
+      {"author not in title", {"羊毛"}, {}, PostFilter::Scope::Title, {false, false, false}},
+      {"every cell", {"羊毛"}, {}, PostFilter::Scope::AllCells, {false, true, false}},
+      {"regex", {"满\\d+减"}, {}, PostFilter::Scope::Title, {true, false, false}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const std::optional<PostFilter> filter = PostFilter::Make(c.match, c.exclude, c.scope, &error);
+    ASSERT_TRUE(filter) << error;
+    std::vector<bool> kept;
+    for (int r = 0; r < 3; ++r) kept.push_back(filter->Keeps(board, r));
+    EXPECT_EQ(kept, c.kept);
+  }
+  std::string error;
+  EXPECT_FALSE(PostFilter::Make({"("}, {}, PostFilter::Scope::Title, &error));
+  EXPECT_NE(error.find("\"(\""), std::string::npos) << error;
 }
 
 }  // namespace
