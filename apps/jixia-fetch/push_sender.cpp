@@ -1,0 +1,110 @@
+#include "apps/jixia-fetch/push_sender.h"
+
+#include <iostream>
+#include <sstream>
+
+#include "net/simple_fetch.h"
+#include "net/url_parts.h"
+
+namespace jixia::fetch_tool {
+namespace {
+
+constexpr long long kPushTimeoutMs = 15000;
+
+// One POST; an empty text when it was answered with 2xx, else why not.
+std::string Post(const std::string& url, const std::string& headers, const std::string& body) {
+  RequestOutcome outcome;
+  Text headerLines = headers;
+  SimpleFetch(url, {.method = request_method::kPost,
+                    .body = body,
+                    .extraHeaders = &headerLines,
+                    .outcome = &outcome,
+                    .proxyFromEnvironment = true,
+                    .connectTimeoutMs = kPushTimeoutMs,
+                    .idleTimeoutMs = kPushTimeoutMs});
+  if (outcome.Succeeded()) return std::string();
+  if (outcome.Answered()) return "answered " + std::to_string(outcome.httpStatus);
+  return "no answer (" + std::to_string(outcome.failure) + ")";
+}
+
+// Header values stay on their line whatever a title holds.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
+std::string PushOnce(const PushTarget& target, const WatchedPost& post) {
+  if (target.kind == PushTarget::Kind::Json) {
+    return Post(target.url, "Content-Type: application/json", post.json);
+  }
+  std::string headers =
+      "Title: " + OneLine(post.site + " · " + post.board) + "\r\nTags: " + OneLine(post.site);
+  if (!post.url.empty()) headers += "\r\nClick: " + OneLine(post.url);
+  return Post(target.url, headers, post.title);
+}
+
+}  // namespace
+
+std::optional<PushTarget> ParsePushTarget(const std::string& text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const std::string kind = text.substr(0, colon);
+  const std::string url = text.substr(colon + 1);
+  if (!IsWebAddress(url)) return std::nullopt;
+  if (kind == "ntfy") return PushTarget{PushTarget::Kind::Ntfy, url};
+  if (kind == "json") return PushTarget{PushTarget::Kind::Json, url};
+  return std::nullopt;
+}
+
+PushSender::PushSender(std::vector<PushTarget> targets) : targets_(std::move(targets)) {
+  if (!targets_.empty()) worker_ = std::thread([this] { Work(); });
+}
+
+PushSender::~PushSender() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void PushSender::Send(const WatchedPost& post) {
+  if (targets_.empty()) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.push_back(post);
+  changed_.notify_all();
+}
+
+void PushSender::Stop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  stopping_ = true;
+  queue_.clear();
+  changed_.notify_all();
+}
+
+void PushSender::Work() {
+  for (;;) {
+    WatchedPost post;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      post = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    for (const PushTarget& target : targets_) {
+      std::string why = PushOnce(target, post);
+      if (!why.empty()) why = PushOnce(target, post);
+      if (!why.empty()) {
+        std::ostringstream line;
+        line << "push " << target.url << ": " << why << " for " << post.url << '\n';
+        std::cerr << line.str() << std::flush;
+      }
+    }
+  }
+}
+
+}  // namespace jixia::fetch_tool

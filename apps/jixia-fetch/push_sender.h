@@ -1,0 +1,54 @@
+// --push: each new post sent to a phone or a chat over HTTP, by one worker
+// in the background, so a slow receiver never holds the watch.
+//   ntfy:URL  POST the title to an ntfy topic, with the headers Title
+//             ("SITE · BOARD"), Click (the post's address) and Tags (the site)
+//   json:URL  POST the post's JSON object (Content-Type: application/json)
+// A push that fails (no answer, or a status that is not 2xx) is tried once
+// more, then said on stderr; it never stops the watch.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/jixia-fetch/watched_post.h"
+
+namespace jixia::fetch_tool {
+
+struct PushTarget {
+  enum class Kind { Ntfy, Json };
+  Kind kind;
+  std::string url;  // http:// or https://
+};
+
+// "ntfy:URL" or "json:URL"; nullopt for anything else.
+std::optional<PushTarget> ParsePushTarget(const std::string& text);
+
+class PushSender {
+ public:
+  explicit PushSender(std::vector<PushTarget> targets);
+  // Sends what is queued (each push within its request's time-outs), then ends.
+  ~PushSender();
+  PushSender(const PushSender&) = delete;
+  PushSender& operator=(const PushSender&) = delete;
+
+  void Send(const WatchedPost& post);
+  // Drops what is queued; the push in flight ends with its request.
+  void Stop();
+
+ private:
+  void Work();
+
+  std::vector<PushTarget> targets_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<WatchedPost> queue_;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+}  // namespace jixia::fetch_tool
