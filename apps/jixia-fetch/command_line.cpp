@@ -92,7 +92,7 @@ struct Parsed {
   std::vector<std::pair<Mode, CLI::Option*>> modeOptions;
 };
 
-void AddModeOptions(CLI::App& app, CommandLine* line, Parsed* parsed) {
+void AddModeOptions(CLI::App& app, Parsed* parsed) {
   CLI::Option_group* modes = app.add_option_group("modes", "what the run does (one of them)");
   for (const ModeHelp& mode : kModes) {
     if (mode.flag == nullptr || mode.mode == Mode::All) continue;
@@ -248,7 +248,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine* line) {
   app.set_version_flag("--version", version, "print the version and the libraries' versions");
   line->caFile = config::kCaFile;
   Parsed parsed;
-  AddModeOptions(app, line, &parsed);
+  AddModeOptions(app, &parsed);
   AddFetchOptions(app, line, &parsed);
   AddServerOptions(app, line);
   AddWatchOptions(app, line, &parsed);
