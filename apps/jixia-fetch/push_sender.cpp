@@ -1,10 +1,13 @@
 #include "apps/jixia-fetch/push_sender.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 
 #include "net/simple_fetch.h"
 #include "net/url_parts.h"
+#include "text/codepage.h"
 
 namespace jixia::fetch_tool {
 namespace {
@@ -24,15 +27,30 @@ std::string Post(const std::string& url, const std::string& headers, const std::
                     .idleTimeoutMs = kPushTimeoutMs});
   if (outcome.Succeeded()) return std::string();
   if (outcome.Answered()) return "answered " + std::to_string(outcome.httpStatus);
-  return "no answer (" + std::to_string(outcome.failure) + ")";
+  return "no answer (" + std::to_string(outcome.failure) + " " + GbkToUtf8(outcome.reason) + ")";
 }
 
-// Header values stay on their line whatever a title holds.
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\r' || c == '\n') c = ' ';
+// A header value as ASCII: text with any other byte (or a line end) as an
+// RFC 2047 encoded word, =?UTF-8?B?…?=, which ntfy and mail tools read.
+std::string HeaderText(const std::string& text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+  });
+  if (plain) return text;
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string encoded;
+  for (size_t i = 0; i < text.size(); i += 3) {
+    const size_t n = std::min<size_t>(3, text.size() - i);
+    std::uint32_t bits = 0;
+    for (size_t k = 0; k < 3; ++k) {
+      bits = bits << 8 | (k < n ? static_cast<unsigned char>(text[i + k]) : 0);
+    }
+    for (size_t k = 0; k < 4; ++k) {
+      encoded += k <= n ? kAlphabet[(bits >> (18 - 6 * k)) & 63] : '=';
+    }
   }
-  return text;
+  return "=?UTF-8?B?" + encoded + "?=";
 }
 
 std::string PushOnce(const PushTarget& target, const WatchedPost& post) {
@@ -40,8 +58,8 @@ std::string PushOnce(const PushTarget& target, const WatchedPost& post) {
     return Post(target.url, "Content-Type: application/json", post.json);
   }
   std::string headers =
-      "Title: " + OneLine(post.site + " · " + post.board) + "\r\nTags: " + OneLine(post.site);
-  if (!post.url.empty()) headers += "\r\nClick: " + OneLine(post.url);
+      "Title: " + HeaderText(post.site + " · " + post.board) + "\r\nTags: " + HeaderText(post.site);
+  if (!post.url.empty()) headers += "\r\nClick: " + HeaderText(post.url);
   return Post(target.url, headers, post.title);
 }
 

@@ -1,7 +1,8 @@
 // --push: each new post sent to a phone or a chat over HTTP, by one worker
 // in the background, so a slow receiver never holds the watch.
 //   ntfy:URL  POST the title to an ntfy topic, with the headers Title
-//             ("SITE · BOARD"), Click (the post's address) and Tags (the site)
+//             ("SITE · BOARD"), Click (the post's address) and Tags (the site),
+//             non-ASCII values as RFC 2047 encoded words
 //   json:URL  POST the post's JSON object (Content-Type: application/json)
 // A push that fails (no answer, or a status that is not 2xx) is tried once
 // more, then said on stderr; it never stops the watch.
