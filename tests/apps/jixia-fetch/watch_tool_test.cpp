@@ -278,6 +278,31 @@ TEST(WatchTool, ASignalDuringARequestToASilentSiteEndsTheWatchWithinASecond) {
   EXPECT_EQ(run.status, 130);
 }
 
+// --cookie-file: the listing requests carry the cookies for their host; a
+// request without the option carries no Cookie line.
+TEST(WatchTool, CookieFileCookiesGoWithTheListingRequests) {
+  std::mutex mutex;
+  std::vector<std::string> cookieLines;
+  ScriptedSite site(true, [&](int, const httplib::Request& request, httplib::Response& reply) {
+    std::lock_guard<std::mutex> lock(mutex);
+    cookieLines.push_back(request.has_header("Cookie") ? request.get_header_value("Cookie") : "-");
+    reply.set_content(Round({{"a", "甲"}}), "text/html");
+  });
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("jixia-cookies-" + std::to_string(getpid()) + ".txt"))
+                               .string();
+  std::ofstream(file) << "127.0.0.1\tFALSE\t/\tTRUE\t0\tsid\tmember42\n"
+                         "example.test\tFALSE\t/\tFALSE\t0\tother\tx\n";
+  const std::vector<std::string> board = {"--host",    "d2=" + site.Host(), "--ca-file",
+                                          kTestCaFile, "活动网线报",        "话费活动"};
+  std::vector<std::string> withFile = board;
+  withFile.insert(withFile.end(), {"--cookie-file", file});
+  EXPECT_EQ(RunTool(withFile).status, 0);
+  EXPECT_EQ(RunTool(board).status, 0);
+  std::filesystem::remove(file);
+  EXPECT_EQ(cookieLines, (std::vector<std::string>{"sid=member42", "-"}));
+}
+
 class WatchState : public ::testing::Test {
  protected:
   void SetUp() override {
