@@ -57,19 +57,15 @@ void Feed(int fd, const std::string& bytes) {
   close(fd);
 }
 
-// Waits for `pid` up to `limit`; then ends it. The exit status as waitpid
+// Waits for `pid` up to `limit` or until `queue` stops; then ends it. The exit status as waitpid
 // gives it; -1 when it was ended for its time.
-int WaitFor(pid_t pid, std::chrono::milliseconds limit, const bool& stopping, std::mutex& mutex) {
+template <typename T>
+int WaitFor(pid_t pid, std::chrono::milliseconds limit, const WorkQueue<T>& queue) {
   const auto end = std::chrono::steady_clock::now() + limit;
   int status = 0;
   for (;;) {
     if (waitpid(pid, &status, WNOHANG) == pid) return status;
-    bool stop;
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      stop = stopping;
-    }
-    if (stop || std::chrono::steady_clock::now() > end) {
+    if (queue.Stopping() || std::chrono::steady_clock::now() > end) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       return -1;
@@ -81,43 +77,12 @@ int WaitFor(pid_t pid, std::chrono::milliseconds limit, const bool& stopping, st
 }  // namespace
 
 ExecRunner::ExecRunner(std::vector<std::string> programs, std::chrono::milliseconds limit)
-    : programs_(std::move(programs)), limit_(limit) {
-  if (programs_.empty()) return;
-  for (int i = 0; i < kAtOnce; ++i) workers_.emplace_back([this] { Work(); });
-}
-
-ExecRunner::~ExecRunner() {
-  Stop();
-  for (std::thread& worker : workers_) worker.join();
-}
+    : programs_(std::move(programs)),
+      limit_(limit),
+      queue_(programs_.empty() ? 0 : kAtOnce, [this](const Job& job) { RunOne(job); }) {}
 
 void ExecRunner::Run(const WatchedPost& post) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (stopping_) return;
-  for (const std::string& program : programs_) queue_.push_back({program, post});
-  changed_.notify_all();
-}
-
-void ExecRunner::Stop() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  stopping_ = true;
-  queue_.clear();
-  changed_.notify_all();
-}
-
-void ExecRunner::Work() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
-      changed_.notify_all();
-    }
-    RunOne(job);
-  }
+  for (const std::string& program : programs_) queue_.Add({program, post});
 }
 
 void ExecRunner::RunOne(const Job& job) {
@@ -147,7 +112,7 @@ void ExecRunner::RunOne(const Job& job) {
     return Say("exec " + job.program + ": cannot start: " + strerror(spawned));
   }
   Feed(input[1], job.post.json + "\n");
-  const int status = WaitFor(pid, limit_, stopping_, mutex_);
+  const int status = WaitFor(pid, limit_, queue_);
   if (status == -1) {
     Say("exec " + job.program + ": ended after " + std::to_string(limit_.count() / 1000) +
         " s for " + job.post.url);

@@ -6,14 +6,11 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "apps/jixia-fetch/watched_post.h"
+#include "apps/jixia-fetch/work_queue.h"
 
 namespace jixia::fetch_tool {
 
@@ -21,31 +18,22 @@ class ExecRunner {
  public:
   explicit ExecRunner(std::vector<std::string> programs,
                       std::chrono::milliseconds limit = std::chrono::seconds(30));
-  // Stop(), then waits for the workers.
-  ~ExecRunner();
-  ExecRunner(const ExecRunner&) = delete;
-  ExecRunner& operator=(const ExecRunner&) = delete;
 
   // Queues a run of every program for `post`.
   void Run(const WatchedPost& post);
   // Ends the running programs now and drops what is queued.
-  void Stop();
+  void Stop() { queue_.Stop(); }
 
  private:
   struct Job {
     std::string program;
     WatchedPost post;
   };
-  void Work();
   void RunOne(const Job& job);
 
   std::vector<std::string> programs_;
   std::chrono::milliseconds limit_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Job> queue_;
-  bool stopping_ = false;
-  std::vector<std::thread> workers_;
+  WorkQueue<Job> queue_;  // last: its workers end first
 };
 
 }  // namespace jixia::fetch_tool

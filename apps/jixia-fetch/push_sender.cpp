@@ -76,51 +76,18 @@ std::optional<PushTarget> ParsePushTarget(const std::string& text) {
   return std::nullopt;
 }
 
-PushSender::PushSender(std::vector<PushTarget> targets) : targets_(std::move(targets)) {
-  if (!targets_.empty()) worker_ = std::thread([this] { Work(); });
-}
+PushSender::PushSender(std::vector<PushTarget> targets)
+    : targets_(std::move(targets)),
+      queue_(targets_.empty() ? 0 : 1, [this](const WatchedPost& post) { PushAll(post); }) {}
 
-PushSender::~PushSender() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
-  if (worker_.joinable()) worker_.join();
-}
-
-void PushSender::Send(const WatchedPost& post) {
-  if (targets_.empty()) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  queue_.push_back(post);
-  changed_.notify_all();
-}
-
-void PushSender::Stop() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  stopping_ = true;
-  queue_.clear();
-  changed_.notify_all();
-}
-
-void PushSender::Work() {
-  for (;;) {
-    WatchedPost post;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      post = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    for (const PushTarget& target : targets_) {
-      std::string why = PushOnce(target, post);
-      if (!why.empty()) why = PushOnce(target, post);
-      if (!why.empty()) {
-        std::ostringstream line;
-        line << "push " << target.url << ": " << why << " for " << post.url << '\n';
-        std::cerr << line.str() << std::flush;
-      }
+void PushSender::PushAll(const WatchedPost& post) {
+  for (const PushTarget& target : targets_) {
+    std::string why = PushOnce(target, post);
+    if (!why.empty()) why = PushOnce(target, post);
+    if (!why.empty()) {
+      std::ostringstream line;
+      line << "push " << target.url << ": " << why << " for " << post.url << '\n';
+      std::cerr << line.str() << std::flush;
     }
   }
 }

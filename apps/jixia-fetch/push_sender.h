@@ -8,15 +8,12 @@
 // more, then said on stderr; it never stops the watch.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "apps/jixia-fetch/watched_post.h"
+#include "apps/jixia-fetch/work_queue.h"
 
 namespace jixia::fetch_tool {
 
@@ -32,24 +29,16 @@ std::optional<PushTarget> ParsePushTarget(const std::string& text);
 class PushSender {
  public:
   explicit PushSender(std::vector<PushTarget> targets);
-  // Sends what is queued (each push within its request's time-outs), then ends.
-  ~PushSender();
-  PushSender(const PushSender&) = delete;
-  PushSender& operator=(const PushSender&) = delete;
 
-  void Send(const WatchedPost& post);
+  void Send(const WatchedPost& post) { queue_.Add(post); }
   // Drops what is queued; the push in flight ends with its request.
-  void Stop();
+  void Stop() { queue_.Stop(); }
 
  private:
-  void Work();
+  void PushAll(const WatchedPost& post);
 
   std::vector<PushTarget> targets_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<WatchedPost> queue_;
-  bool stopping_ = false;
-  std::thread worker_;
+  WorkQueue<WatchedPost> queue_;  // last: its worker ends first
 };
 
 }  // namespace jixia::fetch_tool
