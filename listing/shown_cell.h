@@ -1,9 +1,11 @@
 // How a cell of a board is shown and written out: the text the board's
-// cleaning steps left, with its character references decoded.
+// cleaning steps left, with its character references decoded and the tags
+// left in it dropped. The engine's cells keep their text as captured.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "listing/listing_source.h"
 #include "text/text.h"
@@ -16,7 +18,8 @@ int AddressColumn(const ListingSource& source);
 
 // `cell` (GBK) of column `column` as UTF-8 with its character references
 // decoded: by the attribute-value rules in the address column, by the rules
-// for element text elsewhere (text/html_references.h). Never fails.
+// for element text elsewhere (text/html_references.h); then every tag left
+// in the decoded text is dropped (WithoutTags). Never fails.
 std::string ShownCellUtf8(const ListingSource& source, int column, const Text& cell);
 
 // The title of a row: the shown cells of the source's title columns joined by
@@ -26,5 +29,10 @@ std::string ShownTitleUtf8(const ListingSource& source, const std::function<Text
 
 // The same for a cell known to be in the address column or not.
 std::string ShownCellUtf8(const Text& cell, bool addressColumn);
+
+// `utf8` without its tags: each "<" followed by an ASCII letter, "/", "!" or
+// "?" up to the next ">" ("网络源码</a>" -> "网络源码"). A "<" followed by
+// anything else ("<新版>", "a < b") or without a ">" after it is text and stays.
+std::string WithoutTags(std::string_view utf8);
 
 }  // namespace jixia
