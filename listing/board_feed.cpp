@@ -14,7 +14,7 @@ FeedRow PrepareRow(const ListingSource& source, const std::vector<Text>& cells,
   for (size_t c = 0; c < cells.size(); ++c) {
     FeedCell& cell = row.emplace_back();
     cell.gbk = cells[c];
-    cell.shown = ShownCellUtf8(source, static_cast<int>(c), cell.gbk);
+    cell.shown = ListedCellUtf8(cell.gbk, static_cast<int>(c) == AddressColumn(source));
     cell.key = SortKeyOf(cell.gbk, cell.shown, nowSeconds);
   }
   return row;

@@ -37,10 +37,13 @@ int AddressColumn(const ListingSource& source) {
 }
 
 std::string ShownCellUtf8(const Text& cell, bool addressColumn) {
+  return addressColumn ? DecodeAddressReferencesToUtf8(cell) : DecodeReferencesToUtf8(cell);
+}
+
+std::string ListedCellUtf8(const Text& cell, bool addressColumn) {
   // Tags go after the references are decoded: a page that writes its markup
   // escaped ("&lt;font&gt;") shows no tag either.
-  return WithoutTags(addressColumn ? DecodeAddressReferencesToUtf8(cell)
-                                   : DecodeReferencesToUtf8(cell));
+  return WithoutTags(ShownCellUtf8(cell, addressColumn));
 }
 
 std::string ShownCellUtf8(const ListingSource& source, int column, const Text& cell) {

@@ -56,7 +56,7 @@ void ReportListModel::AppendRows(std::vector<FeedRow> rows) {
 void ReportListModel::SetCell(int row, int column, const Text& gbk) {
   if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
   CellData& cell = rows_[row].cells[column];
-  const std::string shown = ShownCellUtf8(gbk, column == addressColumn_);
+  const std::string shown = ListedCellUtf8(gbk, column == addressColumn_);
   cell.gbk = gbk;
   cell.text = QString::fromStdString(shown);
   cell.key = SortKeyOf(gbk, shown, QDateTime::currentSecsSinceEpoch());

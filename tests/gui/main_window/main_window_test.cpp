@@ -38,7 +38,7 @@ QString Numbered(const char* stem, int n) {
 
 class MainWindowTest : public testing::Test {
  protected:
-  MainWindowTest() : window_(BuildSourceTable(BuildTimeHosts()), test::Services({}, &opener_)) {}
+  MainWindowTest() : window_(BuildSourceTable(BuildTimeHosts()), test::Services(&opener_)) {}
 
   test::RecordingOpener opener_;
   MainWindow window_;
