@@ -39,9 +39,9 @@ struct Board {
 
 // The boards the window was slowest on, and one of each remaining family.
 constexpr Board kBoards[] = {
-    {"精易论坛", "易语言源码区"}, {"精易论坛", "易语言软件区"},   {"巅峰论坛", "最新精品软件"},
-    {"巅峰论坛", "巅峰大佬原创"}, {"QQ哆情乐园", "QQ软件"},        {"完美娱乐网", "活动专区"},
-    {"薅羊毛网站", "薅羊毛"},     {"活动网线报", "现金活动"},      {"小K娱乐网", "绿色软件"},
+    {"精易论坛", "易语言源码区"}, {"精易论坛", "易语言软件区"}, {"巅峰论坛", "最新精品软件"},
+    {"巅峰论坛", "巅峰大佬原创"}, {"QQ哆情乐园", "QQ软件"},     {"完美娱乐网", "活动专区"},
+    {"薅羊毛网站", "薅羊毛"},     {"活动网线报", "现金活动"},   {"小K娱乐网", "绿色软件"},
 };
 
 double Median(std::vector<double> values) {
@@ -83,8 +83,8 @@ void Reveal(QWidget* widget) {
 // /dev/null: the program a user runs, from its start to its end.
 double ToolRun(const demo::DemoSites& sites, const Board& board, const std::string& pages) {
   QStringList arguments{QString::fromUtf8(board.site), QString::fromUtf8(board.board),
-                        QStringLiteral("--pages"), QString::fromStdString(pages),
-                        QStringLiteral("--ca-file"), QString::fromUtf8(demo::kDemoCaFile)};
+                        QStringLiteral("--pages"),     QString::fromStdString(pages),
+                        QStringLiteral("--ca-file"),   QString::fromUtf8(demo::kDemoCaFile)};
   for (const char* key : {"forum-a", "forum-b", "site-c", "d1", "d2", "d3", "d4"}) {
     arguments << QStringLiteral("--host")
               << QString::fromStdString(std::string(key) + "=" + sites.Host(key));
@@ -130,9 +130,9 @@ int Run(int runs, const std::string& pages) {
     return 1;
   }
   SetExtraCaFile(demo::kDemoCaFile);
-  const std::vector<ListingSource> table = BuildSourceTable(
-      {sites.Host("forum-a"), sites.Host("forum-b"), sites.Host("site-c"), sites.Host("d1"),
-       sites.Host("d2"), sites.Host("d3"), sites.Host("d4")});
+  const std::vector<ListingSource> table =
+      BuildSourceTable({sites.Host("forum-a"), sites.Host("forum-b"), sites.Host("site-c"),
+                        sites.Host("d1"), sites.Host("d2"), sites.Host("d3"), sites.Host("d4")});
   MainWindow window(table);
   window.show();
   QTest::qWaitForWindowExposed(&window);
@@ -159,8 +159,8 @@ int Run(int runs, const std::string& pages) {
     }
     const double t = Median(tool), e = Median(engine), w = Median(shown);
     std::printf("| %s / %s | %zu%s | %.0f ms | %.0f ms | %.0f ms | %.2f | %.2f |\n", board.site,
-                board.board, engineRows, engineRows == windowRows ? "" : " (window: differs)", t,
-                e, w, w / t, w / e);
+                board.board, engineRows, engineRows == windowRows ? "" : " (window: differs)", t, e,
+                w, w / t, w / e);
     std::fflush(stdout);
   }
   return 0;

@@ -20,9 +20,9 @@ namespace jixia {
 
 // A cell as a list holds it: the engine's text, the shown text and its key.
 struct FeedCell {
-  Text gbk;            // as the engine wrote it
-  std::string shown;   // as a list shows it (ListedCellUtf8), UTF-8
-  CellSortKey key;     // listing/cell_sort_key.h
+  Text gbk;           // as the engine wrote it
+  std::string shown;  // as a list shows it (ListedCellUtf8), UTF-8
+  CellSortKey key;    // listing/cell_sort_key.h
 };
 using FeedRow = std::vector<FeedCell>;
 

@@ -15,9 +15,9 @@ namespace jixia {
 // What a running fetch has added since it last said, handed out page by page
 // so that a window can show the rows while the next page is on its way.
 struct FetchStep {
-  int page = 0;   // the page about to be requested (1-based); 0 once the fetch has ended
-  int pages = 0;  // the fetch's page count
-  int firstRow = 0;                     // the board's index of rows[0]
+  int page = 0;      // the page about to be requested (1-based); 0 once the fetch has ended
+  int pages = 0;     // the fetch's page count
+  int firstRow = 0;  // the board's index of rows[0]
   std::vector<std::vector<Text>> rows{};  // the rows added since the last step, cells GBK
   int progress = 0;  // the board's progress bar (0 to 100; 0 on a board without one)
   Text caption{};    // what the rows' caption rule last wrote (GBK); empty when none did

@@ -21,8 +21,8 @@ std::string_view WithoutParentheses(std::string_view text) {
   for (const auto& pair : kPairs) {
     if (text.size() >= pair[0].size() + pair[1].size() && text.starts_with(pair[0]) &&
         text.ends_with(pair[1])) {
-      return TrimAsciiBlanks(text.substr(pair[0].size(), text.size() - pair[0].size() -
-                                                             pair[1].size()));
+      return TrimAsciiBlanks(
+          text.substr(pair[0].size(), text.size() - pair[0].size() - pair[1].size()));
     }
   }
   return text;
@@ -31,14 +31,22 @@ std::string_view WithoutParentheses(std::string_view text) {
 // The factor of a unit after a number; false for an unknown one.
 bool UnitFactor(std::string_view unit, double* factor) {
   std::string upper(unit);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  // clang-format off
   static constexpr struct {
     std::string_view unit;
     double factor;
-  } kUnits[] = {{"", 1},        {"B", 1},        {"K", 1024.0},          {"KB", 1024.0},
-                {"M", 1048576}, {"MB", 1048576}, {"G", 1073741824.0},    {"GB", 1073741824.0},
-                {"T", 1099511627776.0},          {"TB", 1099511627776.0}, {"万", 1e4},
-                {"亿", 1e8}};
+  } kUnits[] = {
+    {"", 1},         {"B", 1},
+    {"K", 1024.0},   {"KB", 1024.0},
+    {"M", 1048576},  {"MB", 1048576},
+    {"G", 1073741824.0},     {"GB", 1073741824.0},
+    {"T", 1099511627776.0},  {"TB", 1099511627776.0},
+    {"万", 1e4},     {"亿", 1e8},
+  };
+  // clang-format on
   for (const auto& u : kUnits) {
     if (upper == u.unit) {
       *factor = u.factor;
@@ -55,8 +63,8 @@ bool ReadCount(std::string_view utf8, double* value) {
   size_t end = text.starts_with('-') ? 1 : 0;
   const size_t digitsFrom = end;
   bool point = false;
-  while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
-                               (text[end] == '.' && !point))) {
+  while (end < text.size() &&
+         (std::isdigit(static_cast<unsigned char>(text[end])) || (text[end] == '.' && !point))) {
     point = point || text[end] == '.';
     ++end;
   }

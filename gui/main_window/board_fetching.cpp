@@ -65,10 +65,9 @@ bool MainWindow::StartFetch(BoundSource& bound, bool refresh) {
   c.list->Clear();
   c.button->setText(Ui("停止"));
   c.status->setToolTip(QString());
-  c.status->setText(queued ? Ui("排队")
-                           : QStringLiteral("1/%1").arg(bound.source->SinglePage()
-                                                            ? 1
-                                                            : TextToInt(pages)));
+  c.status->setText(
+      queued ? Ui("排队")
+             : QStringLiteral("1/%1").arg(bound.source->SinglePage() ? 1 : TextToInt(pages)));
   FetchIntoFeed(*scheduler_, *bound.source, {.pages = pages, .cancel = bound.cancel}, feed_,
                 bound.ticket, sources_);
   return true;

@@ -65,7 +65,8 @@ class BackgroundPanel : public QWidget {
     }
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.drawPixmap(area, composed_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    painter.drawPixmap(area, composed_,
+                       QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
   }
 
  private:
@@ -92,8 +93,7 @@ class BackgroundPanel : public QWidget {
                        source(QRectF(0, kSideTop, kSideWidth, kPlainRows)));
     const int markTop =
         std::max(kSideTop, height() - static_cast<int>(kMark.height()) - kMarkMargin);
-    painter.drawPixmap(QRectF(QPointF(kMark.x(), markTop), kMark.size()), picture_,
-                       source(kMark));
+    painter.drawPixmap(QRectF(QPointF(kMark.x(), markTop), kMark.size()), picture_, source(kMark));
   }
 
   static constexpr int kSideWidth = 200;  // the side panel with its accent edge

@@ -98,7 +98,7 @@ class MainWindow : public QMainWindow, public Caption {
     QPushButton* button = nullptr;
     QLineEdit* pageCount = nullptr;            // null on a single-page board
     ProgressBarWidget* progressBar = nullptr;  // null on a board without one
-    QLabel* status = nullptr;  // "3/20" while fetching, "新 5" after a fetch again, notices
+    QLabel* status = nullptr;    // "3/20" while fetching, "新 5" after a fetch again, notices
     TabControl* tabs = nullptr;  // the board tabs it is a page of
     int tab = 0;                 // its page there
   };

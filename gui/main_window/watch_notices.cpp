@@ -30,7 +30,8 @@ QIcon WithCount(const QIcon& icon, int count) {
   painter.drawEllipse(disc);
   painter.setPen(style::kWhite);
   painter.setFont(style::Font(count > 99 ? 16 : 22, true));
-  painter.drawText(disc, Qt::AlignCenter, count > 99 ? QStringLiteral("99+") : QString::number(count));
+  painter.drawText(disc, Qt::AlignCenter,
+                   count > 99 ? QStringLiteral("99+") : QString::number(count));
   painter.end();
   return QIcon(picture);
 }

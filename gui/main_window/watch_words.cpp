@@ -80,16 +80,17 @@ void MainWindow::AnnounceWatched(const BoundSource& bound, const std::vector<int
   QStringList titles;
   for (const int row : newRows) {
     if (!list->RowWatched(row)) continue;
-    titles << QString::fromStdString(ShownTitleUtf8(
-        *bound.source, [list, row](int column) { return list->Cell(row, column); }));
+    titles << QString::fromStdString(
+        ShownTitleUtf8(*bound.source, [list, row](int column) { return list->Cell(row, column); }));
   }
   if (titles.isEmpty()) return;
   if (!isActiveWindow()) notices_->AddUnseen(static_cast<int>(titles.size()));
   if (!refresh) return;
   int board = 0;
   while (board < static_cast<int>(bound_.size()) && bound_[board].get() != &bound) ++board;
-  notices_->Announce(FromGbk(bound.source->site) + Ui(" · ") + FromGbk(bound.source->board).trimmed(),
-                     titles, board);
+  notices_->Announce(
+      FromGbk(bound.source->site) + Ui(" · ") + FromGbk(bound.source->board).trimmed(), titles,
+      board);
 }
 
 }  // namespace jixia

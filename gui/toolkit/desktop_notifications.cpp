@@ -28,8 +28,8 @@ DesktopNotifications::DesktopNotifications(QString appName, QString desktopEntry
               SLOT(OnActionInvoked(uint, QString)));
   bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
               SLOT(OnClosed(uint, uint)));
-  auto* call = new QDBusPendingCallWatcher(bus.asyncCall(Call(QStringLiteral("GetCapabilities"))),
-                                           this);
+  auto* call =
+      new QDBusPendingCallWatcher(bus.asyncCall(Call(QStringLiteral("GetCapabilities"))), this);
   connect(call, &QDBusPendingCallWatcher::finished, this, &DesktopNotifications::OnCapabilities);
 }
 
@@ -46,8 +46,7 @@ void DesktopNotifications::Notify(const QString& summary, const QStringList& lin
   QDBusMessage message = Call(QStringLiteral("Notify"));
   const QVariantMap hints{{QStringLiteral("desktop-entry"), desktopEntry_}};
   message << appName_ << uint(0) << desktopEntry_ << summary << body
-          << QStringList{QStringLiteral("default"), QString::fromUtf8("打开")} << hints
-          << int(-1);
+          << QStringList{QStringLiteral("default"), QString::fromUtf8("打开")} << hints << int(-1);
   auto* call = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message), this);
   connect(call, &QDBusPendingCallWatcher::finished, this, [this, key](QDBusPendingCallWatcher* w) {
     const QDBusPendingReply<uint> reply = *w;

@@ -40,11 +40,11 @@ TEST(CellSortKey, CountsSizesAndParenthesesReadAsNumbersTimesAsTimes) {
     bool number;
     double value;
   } kCases[] = {
-      {"12", true, 12},        {"-3", true, -3},          {"(10)", true, 10},
-      {"（4）", true, 4},      {" ( 7 ) ", true, 7},      {"61.56MB", true, 61.56 * 1048576},
-      {"3 KB", true, 3072},    {"1.2万", true, 12000},     {"()", false, 0},
-      {"(1", false, 0},        {"1.2.3", false, 0},        {"12 楼", false, 0},
-      {"abc", false, 0},       {"", false, 0},
+      {"12", true, 12},     {"-3", true, -3},       {"(10)", true, 10},
+      {"（4）", true, 4},   {" ( 7 ) ", true, 7},   {"61.56MB", true, 61.56 * 1048576},
+      {"3 KB", true, 3072}, {"1.2万", true, 12000}, {"()", false, 0},
+      {"(1", false, 0},     {"1.2.3", false, 0},    {"12 楼", false, 0},
+      {"abc", false, 0},    {"", false, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.shown);

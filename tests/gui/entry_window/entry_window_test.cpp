@@ -219,11 +219,15 @@ TEST_F(EntryWindowTest, KeyboardReachesEveryButtonOfAPageAndEnterInItsLastFieldS
     const char* lastField;
     const char* reply;  // what submitting the page says here
   } kPages[] = {
-      {"图形按钮2", "编辑框1",
-       {"编辑框2", "编辑框5", "图形按钮8", "图形按钮100", "注册", "图形按钮6"}, "编辑框5",
+      {"图形按钮2",
+       "编辑框1",
+       {"编辑框2", "编辑框5", "图形按钮8", "图形按钮100", "注册", "图形按钮6"},
+       "编辑框5",
        "711"},
-      {"注册", "编辑框3",
-       {"编辑框4", "编辑框6", "编辑框7", "编辑框9", "图形按钮7", "登录", "图形按钮6"}, "编辑框9",
+      {"注册",
+       "编辑框3",
+       {"编辑框4", "编辑框6", "编辑框7", "编辑框9", "图形按钮7", "登录", "图形按钮6"},
+       "编辑框9",
        "不能为空"},
   };
   for (const auto& page : kPages) {

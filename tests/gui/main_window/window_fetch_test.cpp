@@ -188,8 +188,7 @@ TEST(WindowFetch, BoardsOfDifferentSitesFillAtTheSameTime) {
   ASSERT_TRUE(test::WaitForFetches(window));
   EXPECT_EQ(Rows(*first, 3), ExpectedRows(a.Prefix(), 3, 3));
   EXPECT_EQ(Rows(*second, 3), ExpectedRows(b.Prefix(), 3, 3));
-  EXPECT_EQ(Rows(*Find<ReportListView>(&window, "超级列表框3"), 3),
-            ExpectedRows(a.Prefix(), 3, 3));
+  EXPECT_EQ(Rows(*Find<ReportListView>(&window, "超级列表框3"), 3), ExpectedRows(a.Prefix(), 3, 3));
   EXPECT_EQ(a.MostAtOnce(), 1);
 }
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -181,6 +182,7 @@ TEST(ReportListSort, NumbersSizesTimesAndTextEachSortByTheirValue) {
        {"2001-01-01", "前天 08:00", "昨天 21:47", "半小时前"}},
       {"text", {"b", "a", "B", "甲"}, {"B", "a", "b", "甲"}},
       {"numbers before text", {"x", "5", "", "3"}, {"3", "5", "", "x"}},
+      {"counts in parentheses", {"(4)", "(10)", "x", "(1)"}, {"(1)", "(4)", "(10)", "x"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -436,11 +438,18 @@ TEST(ListToolsPlaces, StatusLabelsAndTheClosedFindBarCoverNoControlOfTheDesign) 
   EXPECT_EQ(statuses, 31);
   auto* bar = Find<QWidget>(&window, "find bar");
   EXPECT_FALSE(bar->isVisible());
-  // Open over the first board, whose list reaches past the window's edge.
+  // Open over the first board's rows, full enough to scroll: inside the
+  // window and clear of the scroll bar.
+  auto* list = Find<ReportListView>(&window, "超级列表框1");
+  while (list->RowCount() < 100) list->SetCell(list->AppendRow(), 1, "x");
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QScrollBar* scroll = list->verticalScrollBar();
+  ASSERT_TRUE(QTest::qWaitFor([scroll] { return scroll->isVisible(); }, 2000));
   QTest::keySequence(window.windowHandle(), QKeySequence::Find);
   ASSERT_TRUE(bar->isVisible());
   EXPECT_TRUE(window.centralWidget()->rect().contains(bar->geometry()));
+  const QRect scrollBar(scroll->mapTo(window.centralWidget(), QPoint(0, 0)), scroll->size());
+  EXPECT_FALSE(bar->geometry().intersects(scrollBar));
 }
 
 TEST(ListToolsProgress, BoardShowsThePageItFetchesOutOfHowMany) {

@@ -14,6 +14,7 @@
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/tab_control.h"
 #include "listing/source_table.h"
+#include "resources/pictures.h"
 #include "tests/gui/main_window/window_test_support.h"
 #include "text/codepage.h"
 
@@ -122,6 +123,25 @@ TEST_F(WindowResizeTest, EveryListShowsItsScrollBarInsideItsPage) {
       EXPECT_GE(header.x(), 0);
       list->Clear();
     }
+  }
+}
+
+// The background picture follows the window: its side panel's mark stands
+// whole at the foot of the window at every size, and the art covers a grown
+// window instead of the plain colour under it.
+TEST_F(WindowResizeTest, TheBackgroundFollowsTheWindow) {
+  const QImage picture =
+      QImage(QString::fromUtf8(pictures::kMainBackground)).convertToFormat(QImage::Format_RGB32);
+  const QImage mark = picture.copy(70, 520, 60, 50);
+  for (const QSize& size : {QSize(972, 578), QSize(1400, 900)}) {
+    SCOPED_TRACE(size.width());
+    window_.resize(size);
+    QWidget* panel = window_.centralWidget();
+    const QImage shown = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int foot = shown.height() - mark.height() - 4;
+    EXPECT_EQ(shown.copy(70, foot, 60, 50), mark);
+    const QColor corner = shown.pixelColor(shown.width() - 2, shown.height() - 2);
+    EXPECT_NE(corner, QColor(kBackgroundRed, 0, 0));
   }
 }
 

@@ -61,8 +61,7 @@ bool WaitForFetches(const MainWindow& window, int timeoutMs) {
   return ended;
 }
 
-ListingSource FixtureSource(BoardPageId board, const std::string& urlPrefix,
-                            bool titleViaCaption) {
+ListingSource FixtureSource(BoardPageId board, const std::string& urlPrefix, bool titleViaCaption) {
   ListingSource source;
   source.design = &DesignOf(board);
   source.urlPrefix = urlPrefix;
