@@ -135,7 +135,10 @@ int Run(int runs, const std::string& pages) {
                         sites.Host("d1"), sites.Host("d2"), sites.Host("d3"), sites.Host("d4")});
   MainWindow window(table);
   window.show();
-  QTest::qWaitForWindowExposed(&window);
+  if (!QTest::qWaitForWindowExposed(&window)) {
+    std::fprintf(stderr, "the window was never shown\n");
+    return 1;
+  }
 
   std::printf(
       "| Board | Rows | jixia-fetch | its engine alone | window | window / jixia-fetch | window / "
