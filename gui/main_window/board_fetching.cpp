@@ -29,6 +29,26 @@ constexpr size_t kMaxFailureLines = 15;
 // is painted once instead of for each).
 constexpr qint64 kDrainIntervalMs = 30;
 
+// The failed pages of a fetch, one a line (GBK, CR LF).
+Text FailureMessage(const FetchReport& report) {
+  // One line per failed page up to a box that fits a small screen, then the
+  // number of the others.
+  const size_t listed =
+      report.failures.size() > kMaxFailureLines + 1 ? kMaxFailureLines : report.failures.size();
+  Text message;
+  for (size_t i = 0; i < listed; ++i) {
+    const PageFailure& failure = report.failures[i];
+    if (!message.empty()) message += "\r\n";
+    message +=
+        Utf8ToGbk("第") + std::to_string(failure.page) + Utf8ToGbk("页获取失败：") + failure.status;
+  }
+  if (listed < report.failures.size()) {
+    message += "\r\n" + Utf8ToGbk("……另有 ") + std::to_string(report.failures.size() - listed) +
+               Utf8ToGbk(" 页获取失败");
+  }
+  return message;
+}
+
 }  // namespace
 
 void MainWindow::FetchOrStop(BoundSource& bound) {
@@ -147,15 +167,16 @@ void MainWindow::FinishFetch(BoundSource& bound, const FetchedBoard& board) {
   const FetchReport& report = board.Report();
   if (report.failures.empty()) return;
   if (refresh) {
-    // A board that refreshes itself says it beside its fetch row, no box
-    // every few minutes.
+    // A board that refreshes itself says it beside its fetch row (the pages
+    // in its tooltip), no box every few minutes.
     bound.controls.status->setText(Ui("失败 ") + QString::number(report.failures.size()) +
                                    Ui(" 页"));
+    bound.controls.status->setToolTip(FromGbk(FailureMessage(report)));
     return;
   }
   // The box waits for the user: shown once the feed is drained, never from
   // inside it.
-  QTimer::singleShot(0, this, [this, report] { ShowFailures(report); });
+  QTimer::singleShot(0, this, [this, report] { messages_->ShowMessage(FailureMessage(report)); });
 }
 
 std::vector<int> MainWindow::MarkNewRows(BoundSource& bound, const FetchedBoard& board) {
@@ -171,25 +192,6 @@ std::vector<int> MainWindow::MarkNewRows(BoundSource& bound, const FetchedBoard&
   }
   bound.previousPosts = board.Identities();
   return marked;
-}
-
-void MainWindow::ShowFailures(const FetchReport& report) {
-  // One line per failed page up to a box that fits a small screen, then the
-  // number of the others.
-  const size_t listed =
-      report.failures.size() > kMaxFailureLines + 1 ? kMaxFailureLines : report.failures.size();
-  Text message;
-  for (size_t i = 0; i < listed; ++i) {
-    const PageFailure& failure = report.failures[i];
-    if (!message.empty()) message += "\r\n";
-    message +=
-        Utf8ToGbk("第") + std::to_string(failure.page) + Utf8ToGbk("页获取失败：") + failure.status;
-  }
-  if (listed < report.failures.size()) {
-    message += "\r\n" + Utf8ToGbk("……另有 ") + std::to_string(report.failures.size() - listed) +
-               Utf8ToGbk(" 页获取失败");
-  }
-  messages_->ShowMessage(message);
 }
 
 }  // namespace jixia

@@ -142,7 +142,6 @@ class MainWindow : public QMainWindow, public Caption {
   void DrainFeed();
   void ApplyStep(BoundSource& bound, FeedItem& item);
   void FinishFetch(BoundSource& bound, const FetchedBoard& board);
-  void ShowFailures(const FetchReport& report);
   // Marks the rows whose post the previous fetch did not list; returns the
   // rows marked.
   std::vector<int> MarkNewRows(BoundSource& bound, const FetchedBoard& board);
