@@ -154,6 +154,7 @@ void MainWindow::ApplyStep(BoundSource& bound, FeedItem& item) {
   }
   if (findList_ == c.list) ApplyFind();
   UpdateTabNote(bound);
+  UpdateWatchCount();
 }
 
 void MainWindow::FinishFetch(BoundSource& bound, const FetchedBoard& board) {
@@ -163,6 +164,7 @@ void MainWindow::FinishFetch(BoundSource& bound, const FetchedBoard& board) {
   if (refresh) bound.lastRefresh = QTime::currentTime();
   if (findList_ == bound.controls.list) ApplyFind();
   UpdateTabNote(bound);
+  UpdateWatchCount();
   AnnounceWatched(bound, newRows, refresh);
   const FetchReport& report = board.Report();
   if (report.failures.empty()) return;

@@ -155,6 +155,7 @@ MainWindow::MainWindow(std::vector<ListingSource> sources, MainWindowServices se
   BuildWatchBar(panel);
   BindSources();
   MarkUnboundBoards();
+  for (QLineEdit* field : findChildren<QLineEdit*>()) field->installEventFilter(this);
   notices_ = new WatchNotices(windowIcon(), this);
   connect(notices_, &WatchNotices::boardRequested, this, [this](int board) {
     if (board >= 0 && board < static_cast<int>(bound_.size())) ShowBoard(*bound_[board]);

@@ -91,6 +91,9 @@ class MainWindow : public QMainWindow, public Caption {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Keeps Ctrl+K for the 关注 bar in the window's fields, which would take
+  // it as "delete to the end of the line".
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct BoardControls {
@@ -177,6 +180,8 @@ class MainWindow : public QMainWindow, public Caption {
   void OpenWatchBar();
   void CloseWatchBar();
   void ApplyWatchWords();
+  // The number of watched rows over every board, beside the 关注 field.
+  void UpdateWatchCount();
   // Announces new rows holding a watched word (a refresh's: also on the
   // desktop).
   void AnnounceWatched(const BoundSource& bound, const std::vector<int>& newRows, bool refresh);

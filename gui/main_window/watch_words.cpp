@@ -2,6 +2,7 @@
 // (Ctrl+K). Rows whose title holds one of its words are highlighted in every
 // board, each board's tab counts them, and new ones are announced.
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -65,13 +66,23 @@ void MainWindow::CloseWatchBar() {
 
 void MainWindow::ApplyWatchWords() {
   const QStringList words = WatchWords();
-  int watched = 0;
-  for (ReportListView* list : lists_) {
-    list->SetWatchWords(words);
-    watched += list->WatchedRowCount();
-  }
+  for (ReportListView* list : lists_) list->SetWatchWords(words);
   for (const auto& bound : bound_) UpdateTabNote(*bound);
-  watchCount_->setText(words.isEmpty() ? QString() : QString::number(watched) + Ui(" 行"));
+  UpdateWatchCount();
+}
+
+void MainWindow::UpdateWatchCount() {
+  int watched = 0;
+  for (const ReportListView* list : lists_) watched += list->WatchedRowCount();
+  watchCount_->setText(WatchWords().isEmpty() ? QString() : QString::number(watched) + Ui(" 行"));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_K && key->modifiers() == Qt::ControlModifier) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::AnnounceWatched(const BoundSource& bound, const std::vector<int>& newRows,

@@ -127,6 +127,8 @@ TEST(WindowWatch, WatchedWordsHighlightRowsInEveryBoardAndEachTabCountsThem) {
   Find<QPushButton>(&window, "按钮6")->click();
   ASSERT_TRUE(test::WaitForFetches(window));
 
+  // Ctrl+K opens the bar also from a field that would take the key itself.
+  Find<QLineEdit>(&window, "编辑框9")->setFocus();
   QTest::keySequence(window.windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_K));
   auto* field = Find<QLineEdit>(&window, "watch field");
   ASSERT_TRUE(field->isVisible());
@@ -154,10 +156,12 @@ TEST(WindowWatch, WatchedWordsHighlightRowsInEveryBoardAndEachTabCountsThem) {
   QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
   EXPECT_FALSE(field->isVisible());
   EXPECT_TRUE(window.isVisible());
+  b.SetPage(1, {{"Alpha 版本", b.Prefix() + "a.html"}, {"alpha 2", b.Prefix() + "c.html"}});
   Find<QPushButton>(&window, "按钮6")->click();
   ASSERT_TRUE(test::WaitForFetches(window));
-  EXPECT_TRUE(second->RowWatched(0));
-  EXPECT_EQ(TabNote(window, "超级列表框6"), U("★1"));
+  EXPECT_TRUE(second->RowWatched(1));
+  EXPECT_EQ(TabNote(window, "超级列表框6"), U("★2"));
+  EXPECT_EQ(Find<QLabel>(&window, "watch count")->text(), U("4 行"));
   field->clear();
   EXPECT_FALSE(first->RowWatched(1));
   EXPECT_EQ(TabNote(window, "超级列表框9"), QString());
