@@ -9,10 +9,12 @@
 //   build/bench/window_fetch_bench [RUNS] [PAGES]     (default 7 runs, 20 pages)
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -109,9 +111,15 @@ double WindowRun(MainWindow& window, const ListingSource& source, size_t* rows) 
   QElapsedTimer clock;
   clock.start();
   button->click();
-  while (window.RunningFetches() > 0) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-  }
+  // The window's own loop, idle between events as it is in use; a timer
+  // looks whether the fetch has ended.
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (window.RunningFetches() == 0) loop.quit();
+  });
+  check.start(1);
+  loop.exec();
   QCoreApplication::processEvents();  // the last rows painted
   const double ms = clock.nsecsElapsed() / 1e6;
   *rows = static_cast<size_t>(list->RowCount());
