@@ -255,87 +255,94 @@ void MainWindow::BuildTabs(QWidget* panel) {
     boardTabs_.push_back(tabs);
   }
 
-  const QPixmap penaltyPicture = pictures::Load(pictures::kPenaltyDecoration);
-  const QRegularExpressionValidator* digits = new QRegularExpressionValidator(
+  pageCounts_ = new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(QString::number(kMaxPageCount).size())),
       this);
   for (const BoardPage& board : BoardPages()) {
     TabControl* tabs = boardTabs_[board.site];
     QWidget* page = tabs->AddPage(Ui(board.caption));
-    BoardControls controls;
+    BoardControls controls = BuildBoardPage(board, page);
     controls.tabs = tabs;
     controls.tab = tabs->count() - 1;
-
-    auto* list = new ReportListView(page);
-    list->setObjectName(Ui(board.list));
-    // Inside the page, so that its vertical scroll bar shows.
-    list->setGeometry(board.listAt.x, board.listAt.y, ShownListWidth(board), board.listHeight);
-    // A list the design starts left of its page keeps its first column clear.
-    list->SetLeftInset(-board.listAt.x);
-    list->SetColumns(Columns(board));
-    list->SetTitleColumns(ColumnsWithRole(Columns(board), ColumnRole::Title));
-    AnchorControl(list, Anchor::Grow);
-    lists_.push_back(list);
-    controls.list = list;
-
-    QWidget* group = page;
-    if (board.groupAt) {
-      auto* box = new QGroupBox(page);
-      Place(box, *board.groupAt, kGroupBoxSize);
-      group = box;
-    }
-    auto* button = new QPushButton(Ui("获取"), group);
-    controls.button = button;
-    button->setObjectName(Ui(board.button));
-    Place(button, board.buttonPlace);
-    // The board's state beside its fetch row, in room the design leaves free.
-    controls.status = new QLabel(group);
-    controls.status->setObjectName(QStringLiteral("status ") + Ui(board.list));
-    if (board.pageCountBox != nullptr) {
-      AddCaptionLabel(group, "第", board.pageLabelAt, kPageLabelSize);
-      auto* count = new QLineEdit(Ui("1"), group);
-      controls.pageCount = count;
-      count->setObjectName(Ui(board.pageCountBox));
-      count->setValidator(digits);
-      Place(count, board.pageCountAt, kPageCountBoxSize);
-      AddCaptionLabel(group, "页", board.pagesLabelAt, kPagesLabelSize);
-      const int x = board.pagesLabelAt.x + kPagesLabelSize.x + 4;
-      const int width = board.groupAt ? kGroupBoxSize.x - x - 4 : 96;
-      controls.status->setGeometry(x, board.pagesLabelAt.y, width, kPagesLabelSize.y);
-      setTabOrder(count, button);
-    } else {
-      const Rect& b = board.buttonPlace;
-      controls.status->setGeometry(b.x + b.width + 8, b.y + (b.height - 24) / 2, 96, 24);
-    }
-    if (board.progressBar != nullptr) {
-      auto* bar = new ProgressBarWidget(page);
-      controls.progressBar = bar;
-      bar->setObjectName(Ui(board.progressBar));
-      bar->setTextVisible(false);
-      Place(bar, board.progressBarAt, kProgressBarSize);
-    }
-    for (const PageOrnament& ornament : PageOrnaments()) {
-      if (ornament.board != board.id) continue;
-      QWidget* widget = nullptr;
-      if (ornament.kind == PageOrnament::Kind::PictureBox) {
-        auto* picture = new QLabel(page);
-        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        picture->setPixmap(penaltyPicture);  // clipped to the box
-        widget = picture;
-      } else {
-        widget = new QLineEdit(Ui(ornament.text), page);
-      }
-      widget->setObjectName(Ui(ornament.name));
-      Place(widget, ornament.place);
-    }
-    // What stands under the list (the fetch row, the bar) stays under it;
-    // what stands above keeps its place.
-    const int listBottom = board.listAt.y + board.listHeight;
-    for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (child != list && child->y() >= listBottom) AnchorControl(child, Anchor::FollowBottom);
-    }
     boards_.emplace(&board, controls);
   }
+}
+
+MainWindow::BoardControls MainWindow::BuildBoardPage(const BoardPage& board, QWidget* page) {
+  BoardControls controls;
+  auto* list = new ReportListView(page);
+  list->setObjectName(Ui(board.list));
+  // Inside the page, so that its vertical scroll bar shows.
+  list->setGeometry(board.listAt.x, board.listAt.y, ShownListWidth(board), board.listHeight);
+  // A list the design starts left of its page keeps its first column clear.
+  list->SetLeftInset(-board.listAt.x);
+  list->SetColumns(Columns(board));
+  list->SetTitleColumns(ColumnsWithRole(Columns(board), ColumnRole::Title));
+  AnchorControl(list, Anchor::Grow);
+  lists_.push_back(list);
+  controls.list = list;
+  BuildFetchRow(board, page, controls);
+  if (board.progressBar != nullptr) {
+    auto* bar = new ProgressBarWidget(page);
+    controls.progressBar = bar;
+    bar->setObjectName(Ui(board.progressBar));
+    bar->setTextVisible(false);
+    Place(bar, board.progressBarAt, kProgressBarSize);
+  }
+  static const QPixmap penaltyPicture = pictures::Load(pictures::kPenaltyDecoration);
+  for (const PageOrnament& ornament : PageOrnaments()) {
+    if (ornament.board != board.id) continue;
+    QWidget* widget = nullptr;
+    if (ornament.kind == PageOrnament::Kind::PictureBox) {
+      auto* picture = new QLabel(page);
+      picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      picture->setPixmap(penaltyPicture);  // clipped to the box
+      widget = picture;
+    } else {
+      widget = new QLineEdit(Ui(ornament.text), page);
+    }
+    widget->setObjectName(Ui(ornament.name));
+    Place(widget, ornament.place);
+  }
+  // What stands under the list (the fetch row, the bar) stays under it;
+  // what stands above keeps its place.
+  const int listBottom = board.listAt.y + board.listHeight;
+  for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child != list && child->y() >= listBottom) AnchorControl(child, Anchor::FollowBottom);
+  }
+  return controls;
+}
+
+void MainWindow::BuildFetchRow(const BoardPage& board, QWidget* page, BoardControls& controls) {
+  QWidget* group = page;
+  if (board.groupAt) {
+    auto* box = new QGroupBox(page);
+    Place(box, *board.groupAt, kGroupBoxSize);
+    group = box;
+  }
+  auto* button = new QPushButton(Ui("获取"), group);
+  controls.button = button;
+  button->setObjectName(Ui(board.button));
+  Place(button, board.buttonPlace);
+  // The board's state beside its fetch row, in room the design leaves free.
+  controls.status = new QLabel(group);
+  controls.status->setObjectName(QStringLiteral("status ") + Ui(board.list));
+  if (board.pageCountBox == nullptr) {
+    const Rect& b = board.buttonPlace;
+    controls.status->setGeometry(b.x + b.width + 8, b.y + (b.height - 24) / 2, 96, 24);
+    return;
+  }
+  AddCaptionLabel(group, "第", board.pageLabelAt, kPageLabelSize);
+  auto* count = new QLineEdit(Ui("1"), group);
+  controls.pageCount = count;
+  count->setObjectName(Ui(board.pageCountBox));
+  count->setValidator(pageCounts_);
+  Place(count, board.pageCountAt, kPageCountBoxSize);
+  AddCaptionLabel(group, "页", board.pagesLabelAt, kPagesLabelSize);
+  const int x = board.pagesLabelAt.x + kPagesLabelSize.x + 4;
+  const int width = board.groupAt ? kGroupBoxSize.x - x - 4 : 96;
+  controls.status->setGeometry(x, board.pagesLabelAt.y, width, kPagesLabelSize.y);
+  setTabOrder(count, button);
 }
 
 void MainWindow::AnchorControl(QWidget* widget, Anchor anchor) {

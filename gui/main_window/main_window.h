@@ -31,6 +31,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QValidator;
 
 namespace jixia {
 
@@ -123,6 +124,9 @@ class MainWindow : public QMainWindow, public Caption {
 
   void BuildSidePanel(QWidget* panel);
   void BuildTabs(QWidget* panel);
+  // A board page's list, fetch row, bar and ornaments, as its design places them.
+  BoardControls BuildBoardPage(const BoardPage& board, QWidget* page);
+  void BuildFetchRow(const BoardPage& board, QWidget* page, BoardControls& controls);
   void BuildMenu();
   void BindSources();
   // Says on the boards that have no source that they fetch nothing.
@@ -213,6 +217,7 @@ class MainWindow : public QMainWindow, public Caption {
   void AnchorControl(QWidget* widget, Anchor anchor);
   std::vector<AnchoredControl> anchored_;
   std::vector<ReportListView*> lists_;
+  QValidator* pageCounts_ = nullptr;  // digits only, as many as kMaxPageCount has
   TabControl* siteTabs_ = nullptr;
   std::vector<TabControl*> boardTabs_;  // one per site
   std::function<QString(const QString&)> chooseExportPath_;

@@ -25,9 +25,6 @@ class WatchNotices : public QObject {
   void AddUnseen(int rows);
   // The window became active.
   void ClearUnseen();
-  int Unseen() const { return unseen_; }
-  // True when the desktop has a tray and the icon stands in it.
-  bool HasTray() const { return tray_ != nullptr; }
 
   // A notification "summary" listing `titles` (the first few, then how many
   // more); activating it asks for `board`.

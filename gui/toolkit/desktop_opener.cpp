@@ -52,10 +52,6 @@ bool OpenInBrowser(const Text& address) {
   return true;
 }
 
-int RunningDesktopOpeners() {
-  return running;
-}
-
 bool WaitForDesktopOpeners(int milliseconds) {
   const QDeadlineTimer deadline(milliseconds);
   QEventLoop loop;

@@ -24,9 +24,6 @@ void LaunchDesktopOpener(const Text& address, std::function<void()> failed);
 // nothing for any other address.
 bool OpenInBrowser(const Text& address);
 
-// Number of openers started that have not ended yet.
-int RunningDesktopOpeners();
-
 // Runs the event loop until every opener started has ended or `milliseconds`
 // have passed (a failure box shown meanwhile is waited for): for a program
 // about to end right after handing an address on. True when none runs.
