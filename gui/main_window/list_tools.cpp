@@ -22,7 +22,6 @@
 #include "gui/toolkit/table_text.h"
 #include "gui/toolkit/toolkit.h"
 #include "listing/row_address.h"
-#include "listing/shown_cell.h"
 #include "text/codepage.h"
 
 namespace jixia {
@@ -206,8 +205,7 @@ void MainWindow::ShowRowMenu(BoundSource& bound, const QPoint& at) {
   }
   const int row = list->RowAt(index.row());
   const Text address = RowAddress(*bound.source, *list, row);
-  const QString title = QString::fromStdString(
-      ShownTitleUtf8(*bound.source, [list, row](int column) { return list->Cell(row, column); }));
+  const QString title = list->RowTitle(row);
   const bool hasTitle = !ColumnsWithRole(bound.source->Columns(), ColumnRole::Title).empty();
 
   auto* menu = new QMenu(this);

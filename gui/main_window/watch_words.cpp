@@ -12,7 +12,6 @@
 #include "gui/main_window/watch_notices.h"
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/toolkit.h"
-#include "listing/shown_cell.h"
 
 namespace jixia {
 namespace {
@@ -91,8 +90,7 @@ void MainWindow::AnnounceWatched(const BoundSource& bound, const std::vector<int
   QStringList titles;
   for (const int row : newRows) {
     if (!list->RowWatched(row)) continue;
-    titles << QString::fromStdString(
-        ShownTitleUtf8(*bound.source, [list, row](int column) { return list->Cell(row, column); }));
+    titles << list->RowTitle(row);
   }
   if (titles.isEmpty()) return;
   if (!isActiveWindow()) notices_->AddUnseen(static_cast<int>(titles.size()));

@@ -93,15 +93,23 @@ bool ReportListModel::RowMarked(int row) const {
   return row >= 0 && row < rowCount() && rows_[row].marked;
 }
 
-bool ReportListModel::Watches(const Row& row) const {
-  if (watchWords_.isEmpty()) return false;
-  QString title;
+QString ReportListModel::TitleOf(const Row& row) const {
+  QStringList parts;
   for (const int column : titleColumns_) {
     if (column >= 0 && column < static_cast<int>(row.cells.size())) {
-      title += row.cells[column].text + QLatin1Char(' ');
+      parts << row.cells[column].text;
     }
   }
-  title = AsciiLower(title);
+  return parts.join(QLatin1Char(' '));
+}
+
+QString ReportListModel::RowTitle(int row) const {
+  return row >= 0 && row < rowCount() ? TitleOf(rows_[row]) : QString();
+}
+
+bool ReportListModel::Watches(const Row& row) const {
+  if (watchWords_.isEmpty()) return false;
+  const QString title = AsciiLower(TitleOf(row));
   for (const QString& word : watchWords_) {
     if (title.contains(word)) return true;
   }

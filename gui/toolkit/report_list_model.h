@@ -50,6 +50,10 @@ class ReportListModel : public QAbstractTableModel {
   void SetRowMarked(int row, bool marked);
   bool RowMarked(int row) const;
 
+  // The display text of the row's title columns joined by a blank; empty
+  // for a row out of range or a list without title columns.
+  QString RowTitle(int row) const;
+
   // Rows whose title (the title columns' display text) holds one of `words`,
   // ASCII letters ignoring case, are highlighted; no words, no highlight.
   void SetWatchWords(const QStringList& words);
@@ -72,6 +76,7 @@ class ReportListModel : public QAbstractTableModel {
     bool marked = false;
     bool watched = false;
   };
+  QString TitleOf(const Row& row) const;
   // Whether `row`'s title holds a watched word.
   bool Watches(const Row& row) const;
 

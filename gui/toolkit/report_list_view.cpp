@@ -141,6 +141,10 @@ void ReportListView::SetWatchWords(const QStringList& words) {
   rows_->SetWatchWords(words);
 }
 
+QString ReportListView::RowTitle(int row) const {
+  return rows_->RowTitle(row);
+}
+
 bool ReportListView::RowWatched(int row) const {
   return rows_->RowWatched(row);
 }

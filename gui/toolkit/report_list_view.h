@@ -70,6 +70,8 @@ class ReportListView : public QTreeView, public ReportList {
   // ignoring case; no words: no highlight).
   void SetTitleColumns(std::vector<int> columns);
   void SetWatchWords(const QStringList& words);
+  // The row's title as shown: its title columns joined by a blank.
+  QString RowTitle(int row) const;
   bool RowWatched(int row) const;
   int WatchedRowCount() const;
 
