@@ -4,6 +4,7 @@
 // same time while the window answers, 停止 and closing at once against a site
 // that does not answer, failed pages, and the page-count field.
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <string>
-#include <time.h>
 
 #include "gui/main_window/main_window.h"
 #include "gui/toolkit/progress_bar_widget.h"
