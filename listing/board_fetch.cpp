@@ -7,6 +7,38 @@
 #include "listing/plain_ui.h"
 
 namespace jixia {
+namespace {
+
+// Hands out the rows of `board` added since the last step.
+class StepReporter {
+ public:
+  StepReporter(const PlainBoard& board, const BoardFetchSettings& settings)
+      : board_(board), onStep_(settings.onStep) {}
+
+  // Before page `page` of `pages`; page 0 once the fetch has ended.
+  void Report(int page, int pages) {
+    if (!onStep_) return;
+    if (page > 0) pages_ = pages;
+    const std::vector<std::vector<Text>>& rows = board_.list.Rows();
+    FetchStep step{page, pages_, delivered_};
+    step.rows.assign(rows.begin() + delivered_, rows.end());
+    for (int row = delivered_; row < static_cast<int>(rows.size()); ++row) {
+      step.addresses.push_back(board_.list.RowAddress(row));
+    }
+    delivered_ = static_cast<int>(rows.size());
+    step.progress = board_.bar.Position();
+    step.caption = board_.caption.GetCaption();
+    onStep_(std::move(step));
+  }
+
+ private:
+  const PlainBoard& board_;
+  const std::function<void(FetchStep&&)>& onStep_;
+  int delivered_ = 0;
+  int pages_ = 0;
+};
+
+}  // namespace
 
 FetchedBoard FetchBoard(const ListingSource& source, const BoardFetchSettings& settings) {
   PlainBoard board;
@@ -14,8 +46,10 @@ FetchedBoard FetchBoard(const ListingSource& source, const BoardFetchSettings& s
   ListingBindings bindings = board.Bind(settings.fetch);
   bindings.everyPage = settings.everyPage;
   const FetchCancel* cancel = settings.cancel.get();
-  bindings.beforePage = [&settings, cancel](int page, int) {
+  StepReporter steps(board, settings);
+  bindings.beforePage = [&settings, cancel, &steps](int page, int pages) {
     if (cancel && cancel->Cancelled()) return false;
+    steps.Report(page, pages);
     if (page > 1 && settings.delayMs > 0 && cancel) return cancel->Pause(settings.delayMs);
     if (page > 1 && settings.delayMs > 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(settings.delayMs));
@@ -25,6 +59,7 @@ FetchedBoard FetchBoard(const ListingSource& source, const BoardFetchSettings& s
   if (cancel) bindings.aborted = [cancel] { return cancel->Cancelled(); };
   const std::int64_t fetchedAt = std::time(nullptr);
   FetchReport report = ListingFetch(source, bindings);
+  steps.Report(0, 0);  // the last page's rows
   return FetchedBoard(source, board.list, std::move(report), fetchedAt);
 }
 

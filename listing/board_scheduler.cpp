@@ -44,6 +44,11 @@ void BoardScheduler::WaitIdle() {
   changed_.wait(lock, [this] { return pending_ == 0; });
 }
 
+bool BoardScheduler::WaitIdleFor(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [this] { return pending_ == 0; });
+}
+
 bool BoardScheduler::Take(Job* job, std::string* site) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {

@@ -4,6 +4,7 @@
 // their boards to it.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -41,6 +42,8 @@ class BoardScheduler {
 
   // Waits until nothing is queued or running.
   void WaitIdle();
+  // The same for at most `timeout`; false when something still runs then.
+  bool WaitIdleFor(std::chrono::milliseconds timeout);
 
  private:
   struct Job {

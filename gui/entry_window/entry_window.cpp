@@ -217,6 +217,32 @@ void EntryWindow::BuildControls() {
   // The page area reaches over the contact button's upper part; the button
   // stays on top so all of it takes clicks.
   contact_->raise();
+  SetKeyboardOrder();
+}
+
+void EntryWindow::SetKeyboardOrder() {
+  // Tab goes through a page from top to bottom, its buttons after its
+  // fields, then to the frame's buttons; hidden ones are passed over.
+  // clang-format off
+  static constexpr const char* kOrder[] = {
+    "图形按钮2", "图形按钮3", "图形按钮9",                                          // first panel
+    "编辑框1",   "编辑框2",   "编辑框5",   "图形按钮8", "图形按钮100",              // login page
+    "编辑框3",   "编辑框4",   "编辑框6",   "编辑框7",   "编辑框9",   "图形按钮7",   // registration
+    "登录",      "注册",      "图形按钮6", "图形按钮5", "图形按钮1",                // frame
+  };
+  // clang-format on
+
+  QWidget* previous = nullptr;
+  for (const char* name : kOrder) {
+    auto* widget = findChild<QWidget*>(FromUtf8(name));
+    if (previous != nullptr && widget != nullptr) setTabOrder(previous, widget);
+    if (widget != nullptr) previous = widget;
+  }
+  // Enter in a page's last field submits the page.
+  connect(edits_[static_cast<int>(AccountField::kLoginCode)], &QLineEdit::returnPressed, this,
+          [this] { Do(layout::Action::kLogin); });
+  connect(edits_[static_cast<int>(AccountField::kRegisterCode)], &QLineEdit::returnPressed, this,
+          [this] { Do(layout::Action::kRegister); });
 }
 
 void EntryWindow::Do(layout::Action action) {

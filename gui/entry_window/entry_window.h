@@ -85,6 +85,7 @@ class EntryWindow : public QWidget {
   void BuildFrame();
   void BuildFirstPanel();
   void BuildControls();
+  void SetKeyboardOrder();
   void Do(entry_layout::Action action);
   void Choose(int page);
   // Returns false when the window was destroyed during the growth.

@@ -27,7 +27,13 @@ FieldBox::FieldBox(const entry_layout::Field& design, const QPixmap& normal, con
   edit_->setFont(style::Font(entry_layout::kEditPixels));
   SetColour(edit_, QPalette::Text, style::kInk);
   SetBackground(style::kPeach);
-  if (design.initialText != nullptr) edit_->setText(FromUtf8(design.initialText));
+  // A masked field would show its notice as a row of dots: there it is the
+  // field's placeholder, and the field starts empty.
+  if (design.initialText != nullptr && design.password) {
+    edit_->setPlaceholderText(FromUtf8(design.initialText));
+  } else if (design.initialText != nullptr) {
+    edit_->setText(FromUtf8(design.initialText));
+  }
   if (design.maxLength > 0) edit_->setMaxLength(design.maxLength);
   if (design.password) new EyeButton(edit_);
   edit_->installEventFilter(this);

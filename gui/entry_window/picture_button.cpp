@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -11,12 +12,14 @@ PictureButton::PictureButton(pictures::ButtonLooks looks, QWidget* parent)
     : QAbstractButton(parent), looks_(std::move(looks)) {
   setAttribute(Qt::WA_Hover);
   setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
 }
 
 PictureButton::Look PictureButton::CurrentLook() const {
   if (isDown()) return Look::kPressed;
-  if (underMouse()) return Look::kHovered;
+  // The focus shows only once the keyboard moved it, as focus frames do.
+  const bool keyboardFocus = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+  if (underMouse() || keyboardFocus) return Look::kHovered;
   return Look::kNormal;
 }
 
@@ -31,6 +34,15 @@ void PictureButton::paintEvent(QPaintEvent*) {
                            : look == Look::kHovered ? looks_.hovered
                                                     : looks_.normal;
   painter.drawPixmap(0, 0, picture);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier) {
+    animateClick();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
 }
 
 bool PictureButton::event(QEvent* event) {

@@ -1,6 +1,8 @@
 // A button drawn entirely from pictures: one for its normal look, one while
-// the mouse is over it and one while it is held down. Whatever the pictures
-// leave transparent shows the parent beneath.
+// the mouse is over it (or the keyboard has moved the focus to it) and one
+// while it is held down. Whatever the pictures leave transparent shows the
+// parent beneath. Tab reaches it; Enter, Return and Space click it. A mouse
+// click leaves the focus where it was.
 #pragma once
 
 #include <QAbstractButton>
@@ -27,6 +29,7 @@ class PictureButton : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   pictures::ButtonLooks looks_;

@@ -22,7 +22,6 @@
 #include "gui/toolkit/table_text.h"
 #include "gui/toolkit/toolkit.h"
 #include "listing/row_address.h"
-#include "listing/shown_cell.h"
 #include "text/codepage.h"
 
 namespace jixia {
@@ -64,9 +63,11 @@ void MainWindow::BuildListTools(QWidget* panel) {
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { StepSite(1); });
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { StepSite(-1); });
 
-  // Another board shown: the find applies to the list it was opened on only.
+  // Another board shown: the find applies to the list it was opened on only;
+  // the watched words apply to every board, their bar follows.
   auto boardChanged = [this] {
     if (findList_ != nullptr && findList_ != CurrentList()) CloseFind();
+    PlaceBars();
   };
   connect(siteTabs_, &TabControl::currentChanged, this, boardChanged);
   for (TabControl* tabs : boardTabs_)
@@ -84,7 +85,7 @@ void MainWindow::BindListTools(BoundSource& bound) {
   if (QLineEdit* count = bound.controls.pageCount) {
     // Enter in the page-count field fetches (a running fetch goes on).
     connect(count, &QLineEdit::returnPressed, this, [this, raw] {
-      if (!raw->fetching) RunFetch(*raw);
+      if (raw->ticket == 0) StartFetch(*raw, false);
     });
   }
 }
@@ -104,12 +105,19 @@ MainWindow::BoundSource* MainWindow::BoundOf(const ReportListView* list) const {
   return nullptr;
 }
 
+MainWindow::BoundSource* MainWindow::BoundOf(const QString& listName) const {
+  for (const auto& bound : bound_) {
+    if (bound->controls.list->objectName() == listName) return bound.get();
+  }
+  return nullptr;
+}
+
 void MainWindow::OpenFind() {
   ReportListView* list = CurrentList();
   if (list == nullptr) return;
   if (findList_ != list) CloseFind();
   findList_ = list;
-  PlaceFindBar();
+  PlaceBars();
   findBar_->show();
   findBar_->raise();
   findField_->setFocus();
@@ -117,13 +125,20 @@ void MainWindow::OpenFind() {
   ApplyFind();
 }
 
-void MainWindow::PlaceFindBar() {
-  if (findList_ == nullptr) return;
-  // Lists may reach past the window's right edge: the bar stays inside it.
-  const QPoint foot =
-      findList_->mapTo(centralWidget(), QPoint(findList_->width(), findList_->height()));
-  const int right = std::min(foot.x(), centralWidget()->width());
-  findBar_->move(right - findBar_->width() - 2, foot.y() - findBar_->height() - 2);
+void MainWindow::PlaceBars() {
+  // Over the rows only: the scroll bars stay free to use.
+  auto rowsOf = [this](const ReportListView* list) {
+    const QRect rows = list->viewport()->geometry();
+    return QRect(list->mapTo(centralWidget(), rows.topLeft()), rows.size());
+  };
+  if (findList_ != nullptr) {
+    const QRect rows = rowsOf(findList_);
+    findBar_->move(rows.right() - findBar_->width() - 1, rows.bottom() - findBar_->height() - 1);
+  }
+  if (const ReportListView* list = CurrentList(); list != nullptr && watchBar_->isVisible()) {
+    const QRect rows = rowsOf(list);
+    watchBar_->move(rows.left() + 2, rows.bottom() - watchBar_->height() - 1);
+  }
 }
 
 void MainWindow::CloseFind() {
@@ -147,9 +162,11 @@ void MainWindow::ApplyFind() {
 void MainWindow::EscapePressed() {
   if (findBar_->isVisible()) {
     CloseFind();
-    return;
+  } else if (watchBar_->isVisible()) {
+    CloseWatchBar();
+  } else {
+    close();
   }
-  close();
 }
 
 void MainWindow::ExportCurrentList() {
@@ -188,8 +205,7 @@ void MainWindow::ShowRowMenu(BoundSource& bound, const QPoint& at) {
   }
   const int row = list->RowAt(index.row());
   const Text address = list->RowAddress(row);
-  const QString title = QString::fromStdString(
-      ShownTitleUtf8(*bound.source, [list, row](int column) { return list->Cell(row, column); }));
+  const QString title = list->RowTitle(row);
   const bool hasTitle = !ColumnsWithRole(bound.source->Columns(), ColumnRole::Title).empty();
 
   auto* menu = new QMenu(this);

@@ -3,9 +3,11 @@
 // needs them.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include "gui/entry_window/entry_window.h"
+#include "listing/board_scheduler.h"
 #include "ports/address_opener.h"
 #include "ports/message_sink.h"
 #include "startup/version_check.h"
@@ -30,8 +32,25 @@ struct ProgramServices {
 // The program's own services: the version request through WebRequest, the
 // update box, the download page in the browser, the contact link through the
 // desktop opener, and the enter button creating the MainWindow on the
-// build-time hosts (shown, deleted when closed).
-ProgramServices DefaultServices();
+// build-time hosts (shown, deleted when closed) with its fetches on `fetches`.
+ProgramServices DefaultServices(BoardScheduler& fetches);
+
+// How many boards the program fetches at the same time: one for every site.
+inline constexpr int kFetchWorkers = 7;
+
+// How long the end of the program waits for fetches still running, and for
+// the browser to be started on the update path.
+inline constexpr std::chrono::milliseconds kFetchGrace{800};
+inline constexpr int kOpenerWaitMs = 5000;
+
+// Ends the fetches still running when the program ends: each is told to stop
+// (which gives up its request in flight at once) and the program waits up to
+// `grace` for them. A fetch that has not ended by then (a page fetcher that
+// does not listen) is not waited for: `giveUp` runs, which by default ends the
+// process at once (its output flushed), so that no hidden process stays
+// behind its window.
+void EndFetches(BoardScheduler& fetches, std::chrono::milliseconds grace = kFetchGrace,
+                const std::function<void()>& giveUp = {});
 
 // The entry window's creation handler: the version check, then the
 // placement and the set-up. Returns true when the program must end (the
@@ -40,8 +59,9 @@ bool RunCreationHandler(EntryWindow& window, const VersionCheckServices& version
 
 // Runs the program in an existing QApplication: creates the entry window,
 // runs its creation handler, shows it and runs the message loop until the
-// last window is gone. While it runs, requests process the pending window
-// events at their event points (the event hook, restored on return).
+// last window is gone, then ends the fetches still running (EndFetches).
+// While it runs, requests made on the window's thread process the pending
+// window events at their event points (the event hook, restored on return).
 // Returns the exit code, 0.
 int RunProgram(ProgramCookies& cookies, const ProgramServices& services);
 

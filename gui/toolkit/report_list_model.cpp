@@ -1,59 +1,15 @@
 #include "gui/toolkit/report_list_model.h"
 
+#include <QBrush>
 #include <QDateTime>
 #include <QFont>
 
+#include "gui/toolkit/report_list_order.h"
+#include "gui/toolkit/style.h"
 #include "gui/toolkit/toolkit.h"
-#include "listing/post_time.h"
 #include "listing/shown_cell.h"
 
 namespace jixia {
-namespace {
-
-// "12", "61.56MB", "3 KB", "1.2万": the value in units (bytes for sizes);
-// false for any other text.
-bool ReadNumber(const QString& text, double* value) {
-  const QString t = text.trimmed();
-  int i = 0;
-  while (i < t.size() && (t[i].isDigit() || t[i] == '.' || (i == 0 && t[i] == '-'))) ++i;
-  bool ok = false;
-  double number = t.left(i).toDouble(&ok);
-  if (!ok) return false;
-  const QString unit = t.mid(i).trimmed().toUpper();
-  static const struct {
-    const char* unit;
-    double factor;
-  } kUnits[] = {{"", 1},
-                {"B", 1},
-                {"K", 1024},
-                {"KB", 1024},
-                {"M", 1048576},
-                {"MB", 1048576},
-                {"G", 1073741824.0},
-                {"GB", 1073741824.0},
-                {"T", 1099511627776.0},
-                {"TB", 1099511627776.0},
-                {"万", 1e4},
-                {"亿", 1e8}};
-  for (const auto& u : kUnits) {
-    if (unit == QString::fromUtf8(u.unit)) {
-      *value = number * u.factor;
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
-CellSortKey SortKeyOf(const Text& cellGbk, const QString& display, qint64 nowSeconds) {
-  if (const std::optional<std::int64_t> time = PostTimeSeconds(cellGbk, nowSeconds)) {
-    return {CellSortKey::Kind::Time, static_cast<double>(*time)};
-  }
-  double number = 0;
-  if (ReadNumber(display, &number)) return {CellSortKey::Kind::Number, number};
-  return {};
-}
 
 ReportListModel::ReportListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -61,6 +17,7 @@ void ReportListModel::SetCaptions(const QStringList& captions) {
   beginResetModel();
   captions_ = captions;
   rows_.clear();
+  watchedRows_ = 0;
   endResetModel();
 }
 
@@ -68,23 +25,46 @@ void ReportListModel::Clear() {
   if (rows_.empty()) return;
   beginRemoveRows({}, 0, static_cast<int>(rows_.size()) - 1);
   rows_.clear();
+  watchedRows_ = 0;
   endRemoveRows();
 }
 
 int ReportListModel::AppendRow() {
   const int row = static_cast<int>(rows_.size());
   beginInsertRows({}, row, row);
-  rows_.push_back(Row{std::vector<CellData>(captions_.size()), Text(), false});
+  rows_.push_back(Row{std::vector<CellData>(captions_.size()), Text()});
   endInsertRows();
   return row;
+}
+
+void ReportListModel::AppendRows(std::vector<FeedRow> rows) {
+  if (rows.empty()) return;
+  const int first = static_cast<int>(rows_.size());
+  beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+  for (FeedRow& cells : rows) {
+    Row& row = rows_.emplace_back(Row{std::vector<CellData>(captions_.size()), Text()});
+    for (size_t c = 0; c < cells.size() && c < row.cells.size(); ++c) {
+      row.cells[c] = {std::move(cells[c].gbk), QString::fromStdString(cells[c].shown),
+                      cells[c].key};
+    }
+    row.watched = Watches(row);
+    watchedRows_ += row.watched ? 1 : 0;
+  }
+  endInsertRows();
 }
 
 void ReportListModel::SetCell(int row, int column, const Text& gbk) {
   if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
   CellData& cell = rows_[row].cells[column];
+  const std::string shown = ListedCellUtf8(gbk, column == addressColumn_);
   cell.gbk = gbk;
-  cell.text = QString::fromStdString(ShownCellUtf8(gbk, column == addressColumn_));
-  cell.key = SortKeyOf(gbk, cell.text, QDateTime::currentSecsSinceEpoch());
+  cell.text = QString::fromStdString(shown);
+  cell.key = SortKeyOf(gbk, shown, QDateTime::currentSecsSinceEpoch());
+  const bool watched = Watches(rows_[row]);
+  if (watched != rows_[row].watched) {
+    rows_[row].watched = watched;
+    watchedRows_ += watched ? 1 : -1;
+  }
   const QModelIndex at = index(row, column);
   emit dataChanged(at, at, {Qt::DisplayRole});
 }
@@ -121,6 +101,50 @@ bool ReportListModel::RowMarked(int row) const {
   return row >= 0 && row < rowCount() && rows_[row].marked;
 }
 
+QString ReportListModel::TitleOf(const Row& row) const {
+  QStringList parts;
+  for (const int column : titleColumns_) {
+    if (column >= 0 && column < static_cast<int>(row.cells.size())) {
+      parts << row.cells[column].text;
+    }
+  }
+  return parts.join(QLatin1Char(' '));
+}
+
+QString ReportListModel::RowTitle(int row) const {
+  return row >= 0 && row < rowCount() ? TitleOf(rows_[row]) : QString();
+}
+
+bool ReportListModel::Watches(const Row& row) const {
+  if (watchWords_.isEmpty()) return false;
+  const QString title = AsciiLower(TitleOf(row));
+  for (const QString& word : watchWords_) {
+    if (title.contains(word)) return true;
+  }
+  return false;
+}
+
+void ReportListModel::SetWatchWords(const QStringList& words) {
+  QStringList lowered;
+  for (const QString& word : words) {
+    if (!word.isEmpty()) lowered << AsciiLower(word);
+  }
+  if (lowered == watchWords_) return;
+  watchWords_ = lowered;
+  watchedRows_ = 0;
+  for (Row& row : rows_) {
+    row.watched = Watches(row);
+    watchedRows_ += row.watched ? 1 : 0;
+  }
+  if (!rows_.empty()) {
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+  }
+}
+
+bool ReportListModel::RowWatched(int row) const {
+  return row >= 0 && row < rowCount() && rows_[row].watched;
+}
+
 int ReportListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
@@ -132,13 +156,21 @@ int ReportListModel::columnCount(const QModelIndex& parent) const {
 QVariant ReportListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const Row& row = rows_[index.row()];
-  if (role == Qt::DisplayRole) return row.cells[index.column()].text;
-  if (role == Qt::FontRole && row.marked) {
-    QFont bold;
-    bold.setBold(true);
-    return bold;
+  switch (role) {
+    case Qt::DisplayRole:
+      return row.cells[index.column()].text;
+    case Qt::FontRole:
+      if (row.marked) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+      }
+      return {};
+    case Qt::BackgroundRole:
+      return row.watched ? QVariant(QBrush(style::kWatched)) : QVariant();
+    default:
+      return {};
   }
-  return {};
 }
 
 QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -67,6 +67,10 @@ int ReportListView::AppendRow() {
   return rows_->AppendRow();
 }
 
+void ReportListView::AppendRows(std::vector<FeedRow> rows) {
+  rows_->AppendRows(std::move(rows));
+}
+
 void ReportListView::SetAddressColumn(int column) {
   rows_->SetAddressColumn(column);
 }
@@ -135,6 +139,42 @@ void ReportListView::SetRowMarked(int row, bool marked) {
 
 bool ReportListView::RowMarked(int row) const {
   return rows_->RowMarked(row);
+}
+
+void ReportListView::SetTitleColumns(std::vector<int> columns) {
+  rows_->SetTitleColumns(std::move(columns));
+}
+
+void ReportListView::SetWatchWords(const QStringList& words) {
+  rows_->SetWatchWords(words);
+}
+
+QString ReportListView::RowTitle(int row) const {
+  return rows_->RowTitle(row);
+}
+
+bool ReportListView::RowWatched(int row) const {
+  return rows_->RowWatched(row);
+}
+
+int ReportListView::WatchedRowCount() const {
+  return rows_->WatchedRowCount();
+}
+
+void ReportListView::SetLeftInset(int pixels) {
+  leftInset_ = std::max(0, pixels);
+  updateGeometries();
+}
+
+void ReportListView::updateGeometries() {
+  QTreeView::updateGeometries();
+  if (leftInset_ == 0) return;
+  // The tree view puts its header in a top margin of its own; the inset
+  // moves both the header and the rows.
+  const int headerHeight = header()->isHidden() ? 0 : header()->sizeHint().height();
+  setViewportMargins(leftInset_, headerHeight, 0, 0);
+  const QRect rows = viewport()->geometry();
+  header()->setGeometry(rows.left(), rows.top() - headerHeight, rows.width(), headerHeight);
 }
 
 QStringList ReportListView::Captions() const {

@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <vector>
 
+#include "listing/board_feed.h"
 #include "ports/report_list.h"
 
 namespace jixia {
@@ -34,6 +35,10 @@ class ReportListView : public QTreeView, public ReportList {
   // The column whose cells are web addresses (-1, the default: none). Set it
   // before filling the list.
   void SetAddressColumn(int column);
+
+  // Appends rows prepared for showing off the window's thread
+  // (listing/board_feed.h) in one insertion: what a fetch's page added.
+  void AppendRows(std::vector<FeedRow> rows);
 
   // Shows `text` with its character references decoded (by the rules for
   // addresses in the address column; text/html_references.h) and keeps the
@@ -62,6 +67,20 @@ class ReportListView : public QTreeView, public ReportList {
   void SetRowMarked(int row, bool marked);
   bool RowMarked(int row) const;
 
+  // The columns a row's title is read from (set before filling the list),
+  // and the words that highlight a row whose title holds one (ASCII letters
+  // ignoring case; no words: no highlight).
+  void SetTitleColumns(std::vector<int> columns);
+  void SetWatchWords(const QStringList& words);
+  // The row's title as shown: its title columns joined by a blank.
+  QString RowTitle(int row) const;
+  bool RowWatched(int row) const;
+  int WatchedRowCount() const;
+
+  // Keeps the first `pixels` of the list's left edge clear of its header and
+  // rows: for a list whose design places it partly outside its page.
+  void SetLeftInset(int pixels);
+
   // Column captions, then every selected row's cells (display text), in the
   // shown order; the text Ctrl+C copies is these joined by tabs and line ends.
   QStringList Captions() const;
@@ -80,6 +99,7 @@ class ReportListView : public QTreeView, public ReportList {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  void updateGeometries() override;
 
  private:
   std::vector<QStringList> RowsText(const std::vector<int>& shownRows) const;
@@ -87,6 +107,7 @@ class ReportListView : public QTreeView, public ReportList {
   ReportListModel* rows_;
   ReportListOrder* order_;
   int lastColumnWidth_ = 0;
+  int leftInset_ = 0;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

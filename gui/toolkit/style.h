@@ -23,6 +23,7 @@ inline constexpr QColor kPeach(255, 180, 145);  // an edit box at rest
 inline constexpr QColor kCoral(255, 119, 76);   // an edit box with the focus
 inline constexpr QColor kWhite(255, 255, 255);
 inline constexpr QColor kBlack(0, 0, 0);
+inline constexpr QColor kWatched(255, 226, 160);  // a list row holding a watched word
 
 // The family every window names, UTF-8. Where it is not installed the first
 // installed stand-in draws it (fonts-wqy-microhei is a dependency).

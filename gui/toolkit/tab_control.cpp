@@ -1,5 +1,6 @@
 #include "gui/toolkit/tab_control.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -26,6 +27,8 @@ QWidget* TabControl::AddPage(const QString& caption) {
   page->setGeometry(rect());
   page->setAutoFillBackground(false);
   pages_.push_back(page);
+  captions_.push_back(caption);
+  notes_.emplace_back();
   headers_->addTab(caption);
   // The pages lie above the header row; presses that no page control takes
   // travel up to this control, which hands them to the headers.
@@ -48,7 +51,18 @@ QWidget* TabControl::page(int index) const {
 }
 
 QString TabControl::tabText(int index) const {
-  return headers_->tabText(index);
+  return index >= 0 && index < count() ? captions_[index] : QString();
+}
+
+void TabControl::SetTabNote(int index, const QString& note) {
+  if (index < 0 || index >= count() || notes_[index] == note) return;
+  notes_[index] = note;
+  headers_->setTabText(index, note.isEmpty() ? captions_[index] : captions_[index] + ' ' + note);
+  PlaceHeaders();
+}
+
+QString TabControl::TabNote(int index) const {
+  return index >= 0 && index < count() ? notes_[index] : QString();
 }
 
 void TabControl::setCurrentIndex(int index) {
@@ -80,6 +94,17 @@ void TabControl::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QWidget::mousePressEvent(event);
+}
+
+void TabControl::contextMenuEvent(QContextMenuEvent* event) {
+  const QPoint at = headers_->mapFrom(this, event->pos());
+  const int index = headersHidden_ ? -1 : headers_->tabAt(at);
+  if (index < 0) {
+    event->ignore();
+    return;
+  }
+  emit tabMenuRequested(index, event->globalPos());
+  event->accept();
 }
 
 void TabControl::resizeEvent(QResizeEvent*) {

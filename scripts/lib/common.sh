@@ -9,7 +9,8 @@ JIXIA_PACKAGES=(
   libcpp-httplib-dev nlohmann-json3-dev libcli11-dev libcsv-dev libpng-dev
   qt6-base-dev qt6-base-dev-tools
   fonts-wqy-microhei fonts-noto-color-emoji xdg-utils qt6-translations-l10n
-  xvfb xauth x11-utils imagemagick xdotool
+  xvfb xauth x11-utils imagemagick xdotool openbox
+  dbus python3-dbus python3-gi
   curl time hyperfine python3-requests python3-feedparser
   zlib1g-dev libbrotli-dev
   libsqlite3-dev libsystemd-dev dbus python3-dbus python3-gi
@@ -37,12 +38,17 @@ jixia_install_packages() {
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# jixia_build BUILD_DIR [cmake options...]
-jixia_build() {
+# jixia_configure BUILD_DIR [cmake options...]
+jixia_configure() {
   local dir="$1"; shift
   local root; root="$(jixia_root)"
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+}
+
+# jixia_build BUILD_DIR [cmake options...]
+jixia_build() {
+  jixia_configure "$@"
+  cmake --build "$1" -j "$(nproc)"
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gui/entry_window/outline_mask.h"
+#include "gui/entry_window/picture_button.h"
 #include "gui/toolkit/tab_control.h"
 #include "gui/toolkit/toolkit.h"
 #include "jixia/config.h"
@@ -103,7 +104,7 @@ TEST_F(EntryWindowTest, FieldsHoldTheirInitialTextsAndLimits) {
     bool holdsNotice;
     QLineEdit::EchoMode echo;
   } const kCases[] = {
-      {"编辑框1", true, QLineEdit::Normal},  {"编辑框2", true, QLineEdit::Password},
+      {"编辑框1", true, QLineEdit::Normal},  {"编辑框2", false, QLineEdit::Password},
       {"编辑框3", true, QLineEdit::Normal},  {"编辑框4", false, QLineEdit::Password},
       {"编辑框5", true, QLineEdit::Normal},  {"编辑框6", false, QLineEdit::Normal},
       {"编辑框7", false, QLineEdit::Normal}, {"编辑框9", false, QLineEdit::Normal},
@@ -122,9 +123,10 @@ TEST_F(EntryWindowTest, FieldsHoldTheirInitialTextsAndLimits) {
   EXPECT_EQ(window_->View().FieldText(AccountField::kUserCode), config::kUserCode);
   EXPECT_EQ(GbkToUtf8(window_->View().FieldText(AccountField::kLoginName)),
             placeholder.toStdString());
-  // Masked on screen, read in clear.
-  EXPECT_EQ(GbkToUtf8(window_->View().FieldText(AccountField::kLoginPassword)),
-            placeholder.toStdString());
+  // A masked field would show its notice as dots: it is its placeholder, and
+  // what is sent is what is typed (nothing yet).
+  EXPECT_EQ(Control<QLineEdit>("编辑框2")->placeholderText(), placeholder);
+  EXPECT_EQ(window_->View().FieldText(AccountField::kLoginPassword), "");
 }
 
 TEST_F(EntryWindowTest, ThePasswordEyeShowsTheTextOnlyWhileHeld) {
@@ -203,6 +205,48 @@ TEST_F(EntryWindowTest, TogglesAlwaysNameTheHiddenPageAndPageChangesFocusTheRegi
     }
     // The login fields never take the focus from a page change.
     EXPECT_FALSE(Control("编辑框1")->hasFocus());
+  }
+}
+
+// Tab reaches every field and button of a page in its order, a button the
+// keyboard reached looks as under the mouse (a click leaves the focus be),
+// and Enter in a page's last field submits the page.
+TEST_F(EntryWindowTest, KeyboardReachesEveryButtonOfAPageAndEnterInItsLastFieldSubmits) {
+  const struct {
+    const char* show;   // the button that shows the page
+    const char* first;  // its first field
+    std::vector<const char*> order;
+    const char* lastField;
+    const char* reply;  // what submitting the page says here
+  } kPages[] = {
+      {"图形按钮2",
+       "编辑框1",
+       {"编辑框2", "编辑框5", "图形按钮8", "图形按钮100", "注册", "图形按钮6"},
+       "编辑框5",
+       "711"},
+      {"注册",
+       "编辑框3",
+       {"编辑框4", "编辑框6", "编辑框7", "编辑框9", "图形按钮7", "登录", "图形按钮6"},
+       "编辑框9",
+       "不能为空"},
+  };
+  for (const auto& page : kPages) {
+    SCOPED_TRACE(page.show);
+    Click(page.show);
+    Control(page.first)->setFocus();
+    for (const char* next : page.order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget()->objectName(), U(next));
+      if (auto* button = dynamic_cast<PictureButton*>(QApplication::focusWidget())) {
+        EXPECT_EQ(button->CurrentLook(), PictureButton::Look::kHovered);
+      }
+    }
+    const size_t before = messages_.shown.size();
+    Control(page.lastField)->setFocus();
+    QTest::keyClick(Control(page.lastField), Qt::Key_Return);
+    ASSERT_EQ(messages_.shown.size(), before + 1);
+    EXPECT_NE(GbkToUtf8(messages_.shown.back()).find(page.reply), std::string::npos)
+        << GbkToUtf8(messages_.shown.back());
   }
 }
 

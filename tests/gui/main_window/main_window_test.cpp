@@ -38,7 +38,7 @@ QString Numbered(const char* stem, int n) {
 
 class MainWindowTest : public testing::Test {
  protected:
-  MainWindowTest() : window_(BuildSourceTable(BuildTimeHosts()), test::Services({}, &opener_)) {}
+  MainWindowTest() : window_(BuildSourceTable(BuildTimeHosts()), test::Services(&opener_)) {}
 
   test::RecordingOpener opener_;
   MainWindow window_;
@@ -60,7 +60,12 @@ TEST_F(MainWindowTest, NewWindowHasItsDesignedFrameAndPlace) {
   ASSERT_EQ(menus.size(), 1);
   EXPECT_EQ(menus[0]->text(), U("菜单"));
   ASSERT_EQ(menus[0]->menu()->actions().size(), 1);
-  EXPECT_EQ(menus[0]->menu()->actions()[0]->text(), U("地址"));
+  QAction* address = menus[0]->menu()->actions()[0];
+  EXPECT_EQ(address->text(), U("地址"));
+  // It has nothing to do, and says so where the user points at it.
+  EXPECT_FALSE(address->isEnabled());
+  EXPECT_FALSE(address->toolTip().isEmpty());
+  EXPECT_TRUE(menus[0]->menu()->toolTipsVisible());
 
   auto* label10 = Find<QLabel>(&window_, "透明标签10");
   ASSERT_NE(label10, nullptr);
@@ -154,6 +159,19 @@ TEST_F(MainWindowTest, EverySourceRowFindsTheControlsItNames) {
     }
     EXPECT_TRUE(onBoard);
   }
+}
+
+// The two boards without a source say so on their button, which does nothing.
+TEST_F(MainWindowTest, BoardsWithoutASourceSayItOnTheirButton) {
+  for (int n = 1; n <= 31; ++n) {
+    SCOPED_TRACE(n);
+    auto* button = window_.findChild<QPushButton*>(Numbered("按钮", n));
+    const bool unbound = n == 28 || n == 29;
+    EXPECT_EQ(button->isEnabled(), !unbound);
+    EXPECT_EQ(button->toolTip().isEmpty(), !unbound);
+  }
+  EXPECT_FALSE(Find<QLineEdit>(&window_, "编辑框27")->isEnabled());
+  EXPECT_FALSE(Find<QLineEdit>(&window_, "编辑框28")->isEnabled());
 }
 
 TEST_F(MainWindowTest, SideLabelsShowTheContactNoticeAndLeaveTheWindowAsItWas) {

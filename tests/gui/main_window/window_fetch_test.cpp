@@ -1,34 +1,37 @@
-// Fetching and opening from the main window: rows from a loopback server,
-// the progress rule on the clamping bar, titles through the caption,
-// double-clicks, fetches started while another waits, failed pages, and
-// closing the window while a fetch waits.
+// Fetching and opening from the main window, against loopback list sites:
+// rows page by page with the progress rule and the page indicator, titles
+// through the caption, double-clicks, boards of several sites filling at the
+// same time while the window answers, 停止 and closing at once against a site
+// that does not answer, failed pages, and the page-count field.
 #include <gtest/gtest.h>
-#include <httplib.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "gui/main_window/main_window.h"
 #include "gui/toolkit/progress_bar_widget.h"
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/toolkit.h"
-#include "net/exclusive_listen.h"
 #include "tests/gui/main_window/window_test_support.h"
+#include "tests/support/list_site.h"
 #include "text/codepage.h"
 
 namespace jixia {
 namespace {
 
+using namespace std::chrono_literals;
 using test::Find;
 using test::FixtureSource;
 using test::FixtureTitle;
+using test::ListSite;
 
 constexpr auto U = &FromUtf8;
 
@@ -42,10 +45,11 @@ std::vector<std::vector<Text>> Rows(const ReportListView& list, int columns) {
   return rows;
 }
 
-// The rows a fixture fetch of `pages` pages of `perPage` rows gives.
-std::vector<std::vector<Text>> ExpectedRows(const std::string& prefix, int pages, int perPage) {
+// The rows a fetch of `pages` pages of `perPage` rows gives.
+std::vector<std::vector<Text>> ExpectedRows(const std::string& prefix, int pages, int perPage,
+                                            int firstPage = 1) {
   std::vector<std::vector<Text>> rows;
-  for (int k = 1; k <= pages; ++k) {
+  for (int k = firstPage; k < firstPage + pages; ++k) {
     for (int i = 1; i <= perPage; ++i) {
       rows.push_back({std::to_string(rows.size() + 1), FixtureTitle(k, i),
                       prefix + std::to_string(k) + ".html#" + std::to_string(i)});
@@ -54,62 +58,46 @@ std::vector<std::vector<Text>> ExpectedRows(const std::string& prefix, int pages
   return rows;
 }
 
-// A listing site on 127.0.0.1 serving /list-K.html with three rows a page, GBK.
-class LoopbackSite {
- public:
-  LoopbackSite() {
-    server_.set_tcp_nodelay(true);
-    server_.Get(R"(/list-(\d+)\.html)",
-                [this](const httplib::Request& request, httplib::Response& response) {
-                  {
-                    std::lock_guard lock(mutex_);
-                    paths_.push_back(request.path);
-                  }
-                  const int page = std::stoi(request.matches[1]);
-                  std::string body = "<ul>\r\n";
-                  for (int i = 1; i <= 3; ++i) {
-                    body += "<li><a href=\"" + Prefix() + std::to_string(page) + ".html#" +
-                            std::to_string(i) + "\">" + FixtureTitle(page, i) + "</a></li>\r\n";
-                  }
-                  response.set_content(body + "</ul>\r\n", "text/html; charset=gbk");
-                });
-    server_.set_socket_options(SetExclusiveListenOptions);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~LoopbackSite() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string Prefix() const { return "http://127.0.0.1:" + std::to_string(port_) + "/list-"; }
-  std::vector<std::string> Paths() {
-    std::lock_guard lock(mutex_);
-    return paths_;
-  }
+QString StatusOf(const MainWindow& window, const char* list) {
+  return window.findChild<QLabel*>(U("status ") + U(list))->text();
+}
 
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::vector<std::string> paths_;
-};
+// Types `text` into `field` one character at a time, as keys arrive.
+void Type(QWidget* field, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &press);
+  }
+}
 
-TEST(WindowFetch, FillsTheListWithNumberedRowsFromALoopbackSite) {
-  LoopbackSite site;
-  const std::string prefix = site.Prefix();
-  MainWindow window({FixtureSource(BoardPageId::ForumASoftware, prefix.c_str())});
+void SetPages(MainWindow& window, const char* box, int pages) {
+  Find<QLineEdit>(&window, box)->setText(QString::number(pages));
+}
+
+TEST(WindowFetch, FillsTheListWithNumberedRowsPageByPage) {
+  ListSite site;
+  site.Hold(2);
+  MainWindow window({FixtureSource(BoardPageId::ForumASoftware, site.Prefix())});
   window.show();
   auto* list = Find<ReportListView>(&window, "超级列表框2");
-  Find<QLineEdit>(&window, "编辑框2")->setText(U("2"));
+  SetPages(window, "编辑框2", 2);
   test::MessageBoxWatcher watcher;
   test::ClickVisible(Find<QPushButton>(&window, "按钮2"));
 
-  EXPECT_EQ(site.Paths(), (std::vector<std::string>{"/list-1.html", "/list-2.html"}));
-  EXPECT_EQ(Rows(*list, 3), ExpectedRows(prefix, 2, 3));
+  // Page 1's rows are shown while page 2 is on its way.
+  ASSERT_TRUE(site.WaitUntilWaiting(2, 5s));
+  ASSERT_TRUE(test::WaitUntil([&] { return list->RowCount() == 3; }));
+  EXPECT_EQ(StatusOf(window, "超级列表框2"), QStringLiteral("2/2"));
+  EXPECT_EQ(Find<QPushButton>(&window, "按钮2")->text(), U("停止"));
+  site.Release(2);
+  ASSERT_TRUE(test::WaitForFetches(window));
+  EXPECT_EQ(site.Requested(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Rows(*list, 3), ExpectedRows(site.Prefix(), 2, 3));
   EXPECT_EQ(list->model()->index(0, 1).data().toString(), U("标题 1-1"));
-  // Last row: three rows before it on page 2's third post: 3 + 3 + ... = 5 + 3.
+  // Last row: the three rows before it on page 2's third post: 5 + 3.
   EXPECT_EQ(Find<ProgressBarWidget>(&window, "进度条2")->Position(), 5 + 3);
+  EXPECT_EQ(Find<QPushButton>(&window, "按钮2")->text(), U("获取"));
+  EXPECT_EQ(StatusOf(window, "超级列表框2"), QString());
   EXPECT_TRUE(watcher.seen().empty());
 }
 
@@ -119,43 +107,39 @@ TEST(WindowFetch, ProgressBarShowsRowsBeforePlusPostNumberAndStaysFull) {
   } kCases[] = {{1, 1, 1}, {1, 5, 4 + 5}, {1, 40, 39 + 40}, {3, 40, 100}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.pages << " x " << c.perPage);
-    test::FixtureSite site;
-    site.rowsPerPage = c.perPage;
-    MainWindow window({FixtureSource(BoardPageId::ForumASource, "https://a.test/list-")},
-                      test::Services(site.Fetcher()));
-    Find<QLineEdit>(&window, "编辑框1")->setText(QString::number(c.pages));
+    ListSite site;
+    site.SetRowsPerPage(c.perPage);
+    MainWindow window({FixtureSource(BoardPageId::ForumASource, site.Prefix())});
+    SetPages(window, "编辑框1", c.pages);
     Find<QPushButton>(&window, "按钮1")->click();
+    ASSERT_TRUE(test::WaitForFetches(window));
     EXPECT_EQ(Find<ReportListView>(&window, "超级列表框1")->RowCount(), c.pages * c.perPage);
     EXPECT_EQ(Find<ProgressBarWidget>(&window, "进度条1")->Position(), c.bar);
   }
 }
 
 TEST(WindowFetch, TitlesThroughTheCaptionLeaveItAtTheLastRowsTitle) {
-  test::FixtureSite site;
-  std::vector<QString> captions;
-  site.beforeAnswer = [&](int) { captions.clear(); };
-  MainWindow window({FixtureSource(BoardPageId::ForumBNewest, "https://b.test/list-", true)},
-                    test::Services(site.Fetcher()));
-  QObject::connect(&window, &QWidget::windowTitleChanged,
-                   [&](const QString& title) { captions.push_back(title); });
-  Find<QLineEdit>(&window, "编辑框9")->setText(U("2"));
+  ListSite site;
+  MainWindow window({FixtureSource(BoardPageId::ForumBNewest, site.Prefix(), true)});
+  SetPages(window, "编辑框9", 2);
   Find<QPushButton>(&window, "按钮9")->click();
+  ASSERT_TRUE(test::WaitForFetches(window));
 
   auto* list = Find<ReportListView>(&window, "超级列表框9");
-  EXPECT_EQ(Rows(*list, 3), ExpectedRows("https://b.test/list-", 2, 3));
+  EXPECT_EQ(Rows(*list, 3), ExpectedRows(site.Prefix(), 2, 3));
   EXPECT_EQ(window.windowTitle(), U("标题 2-3"));
   EXPECT_EQ(window.GetCaption(), FixtureTitle(2, 3));
-  EXPECT_EQ(captions, (std::vector<QString>{U("标题 2-1"), U("标题 2-2"), U("标题 2-3")}));
 }
 
 TEST(WindowFetch, DoubleClickHandsTheOpenerTheSelectedRowsAddress) {
-  test::FixtureSite site;
+  ListSite site;
   test::RecordingOpener opener;
-  MainWindow window({FixtureSource(BoardPageId::SiteCSoftware, "http://c.test/list-")},
-                    test::Services(site.Fetcher(), &opener));
+  MainWindow window({FixtureSource(BoardPageId::SiteCSoftware, site.Prefix())},
+                    test::Services(&opener));
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   test::ClickVisible(Find<QPushButton>(&window, "按钮6"));
+  ASSERT_TRUE(test::WaitForFetches(window));
   auto* list = Find<ReportListView>(&window, "超级列表框6");
   ASSERT_EQ(list->RowCount(), 3);
 
@@ -165,69 +149,125 @@ TEST(WindowFetch, DoubleClickHandsTheOpenerTheSelectedRowsAddress) {
       list->viewport()->mapTo(&window, list->visualRect(list->model()->index(1, 0)).center());
   QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, row);
   ASSERT_EQ(opener.addresses.size(), 1u);
-  EXPECT_EQ(opener.addresses[0], "http://c.test/list-1.html#2");
+  EXPECT_EQ(opener.addresses[0], site.Prefix() + "1.html#2");
   EXPECT_EQ(list->SelectedRow(), 1);
 }
 
-TEST(WindowFetch, AnotherBoardsFetchRunsToItsEndInsideAWaitingOne) {
-  test::FixtureSite site;
-  MainWindow* window = nullptr;
-  site.beforeAnswer = [&](int request) {
-    if (request == 1) Find<QPushButton>(window, "按钮3")->click();
-  };
-  MainWindow w({FixtureSource(BoardPageId::ForumASource, "https://a.test/list-"),
-                FixtureSource(BoardPageId::ForumAShare, "https://c.test/list-")},
-               test::Services(site.Fetcher()));
-  window = &w;
-  Find<QLineEdit>(window, "编辑框1")->setText(U("2"));
-  Find<QPushButton>(window, "按钮1")->click();
+// Two boards of two sites fill at the same time; a third board's 获取 during
+// them starts at once and ends first; a board of a site already fetching
+// waits its turn (one request at a time a site).
+TEST(WindowFetch, BoardsOfDifferentSitesFillAtTheSameTime) {
+  ListSite a, b, c;
+  a.Hold(2);
+  b.Hold(2);
+  MainWindow window({FixtureSource(BoardPageId::ForumASource, a.Prefix()),
+                     FixtureSource(BoardPageId::ForumAShare, a.Prefix()),
+                     FixtureSource(BoardPageId::SiteCSoftware, b.Prefix()),
+                     FixtureSource(BoardPageId::D1Deals, c.Prefix())});
+  window.show();
+  for (const char* box : {"编辑框1", "编辑框3", "编辑框6", "编辑框18"}) SetPages(window, box, 3);
+  Find<QPushButton>(&window, "按钮1")->click();
+  Find<QPushButton>(&window, "按钮6")->click();
+  ASSERT_TRUE(a.WaitUntilWaiting(2, 5s));
+  ASSERT_TRUE(b.WaitUntilWaiting(2, 5s));
+  auto* first = Find<ReportListView>(&window, "超级列表框1");
+  auto* second = Find<ReportListView>(&window, "超级列表框6");
+  ASSERT_TRUE(test::WaitUntil([&] { return first->RowCount() == 3 && second->RowCount() == 3; }));
 
-  EXPECT_EQ(site.requested,
-            (std::vector<Text>{"https://a.test/list-1.html", "https://c.test/list-1.html",
-                               "https://a.test/list-2.html"}));
-  EXPECT_EQ(Rows(*Find<ReportListView>(window, "超级列表框1"), 3),
-            ExpectedRows("https://a.test/list-", 2, 3));
-  EXPECT_EQ(Rows(*Find<ReportListView>(window, "超级列表框3"), 3),
-            ExpectedRows("https://c.test/list-", 1, 3));
-  EXPECT_EQ(window->RunningFetches(), 0);
+  // Same site as the first board: it waits for the first to end.
+  Find<QPushButton>(&window, "按钮3")->click();
+  EXPECT_EQ(StatusOf(window, "超级列表框3"), U("排队"));
+  // Another site: it fills while both wait.
+  Find<QPushButton>(&window, "按钮16")->click();
+  auto* third = Find<ReportListView>(&window, "超级列表框18");
+  ASSERT_TRUE(test::WaitUntil([&] { return third->RowCount() == 9; }));
+  EXPECT_EQ(window.RunningFetches(), 3);
+  EXPECT_EQ(a.Requested(), (std::vector<int>{1, 2}));
+
+  a.Release(2);
+  b.Release(2);
+  ASSERT_TRUE(test::WaitForFetches(window));
+  EXPECT_EQ(Rows(*first, 3), ExpectedRows(a.Prefix(), 3, 3));
+  EXPECT_EQ(Rows(*second, 3), ExpectedRows(b.Prefix(), 3, 3));
+  EXPECT_EQ(Rows(*Find<ReportListView>(&window, "超级列表框3"), 3), ExpectedRows(a.Prefix(), 3, 3));
+  EXPECT_EQ(a.MostAtOnce(), 1);
 }
 
-TEST(WindowFetch, ItsOwnButtonReadsStopAndEndsTheFetchAfterTheRequestInFlight) {
-  test::FixtureSite site;
-  MainWindow* window = nullptr;
-  QStringList captions;
-  site.beforeAnswer = [&](int request) {
-    auto* button = Find<QPushButton>(window, "按钮1");
-    captions << button->text();
-    if (request == 2) button->click();
-  };
-  site.statusOf = [](int request) { return request == 2 ? Text("502 Bad Gateway") : Text(); };
-  MainWindow w({FixtureSource(BoardPageId::ForumASource, "https://a.test/list-"),
-                FixtureSource(BoardPageId::ForumAShare, "https://c.test/list-")},
-               test::Services(site.Fetcher()));
-  window = &w;
-  test::MessageBoxWatcher watcher;
-  Find<QLineEdit>(window, "编辑框1")->setText(U("5"));
-  Find<QPushButton>(window, "按钮1")->click();
-  QTest::qWait(30);
+// The time the calling thread has run, in milliseconds: what it spent busy,
+// whatever else the machine runs meanwhile.
+double ThreadBusyMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
-  EXPECT_EQ(site.requested,
-            (std::vector<Text>{"https://a.test/list-1.html", "https://a.test/list-2.html"}));
-  EXPECT_EQ(captions, (QStringList{U("停止"), U("停止")}));
-  EXPECT_EQ(Find<QPushButton>(window, "按钮1")->text(), U("获取"));
-  EXPECT_EQ(Find<QPushButton>(window, "按钮3")->text(), U("获取"));
-  // The rows that came stay; only the page that failed is reported.
-  EXPECT_EQ(Rows(*Find<ReportListView>(window, "超级列表框1"), 3),
-            ExpectedRows("https://a.test/list-", 1, 3));
-  ASSERT_EQ(watcher.seen().size(), 1u);
-  EXPECT_EQ(watcher.seen()[0].text, U("第2页获取失败：502 Bad Gateway"));
-  // Once the fetch is over, the button fetches again.
-  site.beforeAnswer = nullptr;
-  site.statusOf = nullptr;
-  site.requested.clear();
-  Find<QLineEdit>(window, "编辑框1")->setText(U("1"));
-  Find<QPushButton>(window, "按钮1")->click();
-  EXPECT_EQ(site.requested.size(), 1u);
+// While boards of three sites fetch, the window answers every event within
+// 50 ms: between two ticks of a 5 ms timer its thread is never busy longer
+// than that (measured in the thread's own time, so that a loaded machine
+// taking the core away is not counted against the window).
+TEST(WindowFetch, TheWindowAnswersDuringFetches) {
+  ListSite sites[3];
+  std::vector<ListingSource> sources;
+  const BoardPageId boards[] = {BoardPageId::ForumASource, BoardPageId::SiteCSoftware,
+                                BoardPageId::D1Deals};
+  for (int i = 0; i < 3; ++i) {
+    sites[i].SetRowsPerPage(40);
+    sites[i].SetDelay(3ms);
+    sources.push_back(FixtureSource(boards[i], sites[i].Prefix()));
+  }
+  MainWindow window(sources);
+  window.show();
+  test::Reveal(Find<QWidget>(&window, "超级列表框1"));
+  for (const char* box : {"编辑框1", "编辑框6", "编辑框18"}) SetPages(window, box, 30);
+  double last = ThreadBusyMs(), longest = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const double now = ThreadBusyMs();
+    longest = std::max(longest, now - last);
+    last = now;
+  });
+  tick.start(5);
+  for (const char* button : {"按钮1", "按钮6", "按钮16"}) {
+    Find<QPushButton>(&window, button)->click();
+  }
+  ASSERT_TRUE(test::WaitForFetches(window, 30000));
+  tick.stop();
+  EXPECT_EQ(Find<ReportListView>(&window, "超级列表框1")->RowCount(), 30 * 40);
+  EXPECT_LT(longest, 50) << "busy for " << longest << " ms";
+}
+
+// 停止 ends the fetch at once while a request waits: the rows so far stay,
+// no box names the page it stopped at, and what the site answers late is
+// dropped.
+TEST(WindowFetch, StopEndsTheFetchAtOnceKeepingItsRows) {
+  ListSite site;
+  site.Hold(2);
+  MainWindow window({FixtureSource(BoardPageId::ForumASource, site.Prefix())});
+  window.show();
+  test::MessageBoxWatcher watcher;
+  SetPages(window, "编辑框1", 5);
+  auto* button = Find<QPushButton>(&window, "按钮1");
+  button->click();
+  ASSERT_TRUE(site.WaitUntilWaiting(2, 5s));
+  auto* list = Find<ReportListView>(&window, "超级列表框1");
+  ASSERT_TRUE(test::WaitUntil([&] { return list->RowCount() == 3; }));
+  ASSERT_EQ(button->text(), U("停止"));
+
+  button->click();
+  EXPECT_EQ(button->text(), U("获取"));
+  EXPECT_EQ(window.RunningFetches(), 0);
+  EXPECT_EQ(StatusOf(window, "超级列表框1"), QString());
+  site.Release(2);
+  QTest::qWait(300);
+  EXPECT_EQ(Rows(*list, 3), ExpectedRows(site.Prefix(), 1, 3));
+  EXPECT_TRUE(watcher.seen().empty());
+  EXPECT_EQ(site.Requested(), (std::vector<int>{1, 2}));
+
+  // The button fetches again, from an empty list.
+  SetPages(window, "编辑框1", 1);
+  button->click();
+  ASSERT_TRUE(test::WaitForFetches(window));
+  EXPECT_EQ(Rows(*list, 3), ExpectedRows(site.Prefix(), 1, 3));
 }
 
 TEST(WindowFetch, FailureBoxListsFifteenPagesThenCountsTheOthers) {
@@ -238,15 +278,14 @@ TEST(WindowFetch, FailureBoxListsFifteenPagesThenCountsTheOthers) {
   } kCases[] = {{16, 16, "第16页获取失败：404 Not Found"}, {40, 16, "……另有 25 页获取失败"}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.failed);
-    test::FixtureSite site;
-    site.statusOf = [](int) { return Text("404 Not Found"); };
-    MainWindow window({FixtureSource(BoardPageId::D1Deals, "http://d.test/list-")},
-                      test::Services(site.Fetcher()));
+    ListSite site;
+    for (int page = 1; page <= c.failed; ++page) site.SetStatus(page, "404 Not Found");
+    MainWindow window({FixtureSource(BoardPageId::D1Deals, site.Prefix())});
     test::MessageBoxWatcher watcher;
-    Find<QLineEdit>(&window, "编辑框18")->setText(QString::number(c.failed));
+    SetPages(window, "编辑框18", c.failed);
     Find<QPushButton>(&window, "按钮16")->click();
-    QTest::qWait(30);
-    ASSERT_EQ(watcher.seen().size(), 1u);
+    ASSERT_TRUE(test::WaitForFetches(window));
+    ASSERT_TRUE(test::WaitUntil([&] { return !watcher.seen().empty(); }));
     const QStringList lines = watcher.seen()[0].text.split('\n');
     EXPECT_EQ(lines.size(), c.lines);
     EXPECT_EQ(lines.front(), U("第1页获取失败：404 Not Found"));
@@ -254,98 +293,106 @@ TEST(WindowFetch, FailureBoxListsFifteenPagesThenCountsTheOthers) {
   }
 }
 
-TEST(WindowFetch, FailedPagesAreListedInOneMessageBox) {
-  test::FixtureSite site;
-  site.statusOf = [](int request) -> Text {
-    if (request == 2) return Utf8ToGbk("712 服务器未响应!");
-    if (request == 4) return "404 Not Found";
-    return Text();
-  };
-  MainWindow window({FixtureSource(BoardPageId::D1Deals, "http://d.test/list-")},
-                    test::Services(site.Fetcher()));
+TEST(WindowFetch, FailedPagesAreListedInOneBoxOnceTheFetchEnded) {
+  ListSite site;
+  site.SetStatus(2, "502 Bad Gateway");
+  site.SetStatus(4, "404 Not Found");
+  MainWindow window({FixtureSource(BoardPageId::D1Deals, site.Prefix())});
   test::MessageBoxWatcher watcher;
-  Find<QLineEdit>(&window, "编辑框18")->setText(U("4"));
+  SetPages(window, "编辑框18", 4);
   Find<QPushButton>(&window, "按钮16")->click();
-  QTest::qWait(30);
+  ASSERT_TRUE(test::WaitForFetches(window));
+  ASSERT_TRUE(test::WaitUntil([&] { return !watcher.seen().empty(); }));
 
   ASSERT_EQ(watcher.seen().size(), 1u);
   EXPECT_EQ(watcher.seen()[0].text,
-            U("第2页获取失败：712 服务器未响应!\n第4页获取失败：404 Not Found"));
+            U("第2页获取失败：502 Bad Gateway\n第4页获取失败：404 Not Found"));
   EXPECT_EQ(watcher.seen()[0].caption, U("信息："));
   EXPECT_FALSE(watcher.seen()[0].hasOwner);
   // The pages that came are listed all the same.
   EXPECT_EQ(Find<ReportListView>(&window, "超级列表框18")->RowCount(), 2 * 3);
+}
 
-  site.statusOf = nullptr;
+// The field takes digits only; a count that means no page keeps the list and
+// says which counts are taken, and nothing is requested.
+TEST(WindowFetch, PageCountFieldTakesDigitsAndSaysWhichCountsItTakes) {
+  ListSite site;
+  MainWindow window({FixtureSource(BoardPageId::D1Deals, site.Prefix())});
+  window.show();
+  auto* box = Find<QLineEdit>(&window, "编辑框18");
+  auto* list = Find<ReportListView>(&window, "超级列表框18");
   Find<QPushButton>(&window, "按钮16")->click();
-  QTest::qWait(30);
-  EXPECT_EQ(watcher.seen().size(), 1u);
-}
+  ASSERT_TRUE(test::WaitForFetches(window));
+  ASSERT_EQ(list->RowCount(), 3);
 
-// Closing while a fetch waits: the program's loop ends with 0, the remaining
-// pages are not requested, no box comes up for them, and the window (closed
-// with delete-on-close, as start-up makes it) goes only after the fetch.
-TEST(WindowFetch, ClosingWhileAFetchWaitsEndsTheProgramCleanly) {
-  enum class Close { Esc, FrameButton };
   const struct {
-    Close how;
-    bool nested;  // closed while a second board's fetch waits inside the first
-  } kCases[] = {{Close::Esc, false}, {Close::FrameButton, false}, {Close::Esc, true}};
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << (c.how == Close::Esc ? "Esc" : "frame") << c.nested);
-    test::FixtureSite site;
-    site.statusOf = [](int) { return Text("502 Bad Gateway"); };
-    auto* window = new MainWindow({FixtureSource(BoardPageId::ForumASource, "https://a.test/list-"),
-                                   FixtureSource(BoardPageId::ForumAShare, "https://c.test/list-")},
-                                  test::Services(site.Fetcher()));
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<MainWindow> alive(window);
-    site.beforeAnswer = [&](int request) {
-      if (c.nested && request == 1) {
-        Find<QPushButton>(window, "按钮3")->click();
-        return;
-      }
-      EXPECT_EQ(window->RunningFetches(), c.nested ? 2 : 1);
-      if (c.how == Close::Esc) {
-        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-      } else {
-        window->close();
-      }
-    };
-    Find<QLineEdit>(window, "编辑框1")->setText(U("3"));
-    Find<QLineEdit>(window, "编辑框3")->setText(U("3"));
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    test::MessageBoxWatcher watcher;
-    QTimer::singleShot(0, Find<QPushButton>(window, "按钮1"), &QPushButton::click);
-    const int code = QApplication::exec();
-
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(site.requested.size(), c.nested ? 2u : 1u);
-    EXPECT_TRUE(watcher.seen().empty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(alive.isNull());
-    if (alive) delete alive.data();
+    const char* typed;
+    const char* kept;
+  } kTyped[] = {{"abc", ""}, {"-1", "1"}, {"2页", "2"}, {"123456", "1234"}};
+  for (const auto& t : kTyped) {
+    SCOPED_TRACE(t.typed);
+    box->clear();
+    Type(box, U(t.typed));
+    EXPECT_EQ(box->text(), U(t.kept));
   }
+  for (const char* count : {"", "0", "00"}) {
+    SCOPED_TRACE(count);
+    box->setText(U(count));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    Find<QPushButton>(&window, "按钮16")->click();
+    EXPECT_EQ(window.RunningFetches(), 0);
+    EXPECT_EQ(list->RowCount(), 3);
+    EXPECT_EQ(StatusOf(window, "超级列表框18"), U("页数 1–9999"));
+  }
+  EXPECT_EQ(site.Requested(), std::vector<int>{1});
 }
 
-TEST(WindowFetch, ClosingAFetchOfTheLargestPageCountEndsItAtOnce) {
-  test::FixtureSite site;
-  auto* window = new MainWindow({FixtureSource(BoardPageId::ForumASource, "https://a.test/list-")},
-                                test::Services(site.Fetcher()));
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  site.beforeAnswer = [&](int request) {
-    if (request == 1) window->close();
-  };
-  Find<QLineEdit>(window, "编辑框1")->setText(U("99999999999"));  // read as 2147483647
-  window->show();
-  QElapsedTimer clock;
-  clock.start();
-  QTimer::singleShot(0, Find<QPushButton>(window, "按钮1"), &QPushButton::click);
-  EXPECT_EQ(QApplication::exec(), 0);
-  EXPECT_LT(clock.elapsed(), 1000);
-  EXPECT_EQ(site.requested, (std::vector<Text>{"https://a.test/list-1.html"}));
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+// Closing while a request waits on a site that never answers: the window
+// goes at once and the program's loop ends within a second, without a box;
+// what the site would still answer is never shown.
+TEST(WindowFetch, ClosingWhileARequestWaitsEndsTheProgramAtOnce) {
+  enum class Close { Esc, FrameButton };
+  for (const Close how : {Close::Esc, Close::FrameButton}) {
+    SCOPED_TRACE(how == Close::Esc ? "Esc" : "frame");
+    BoardScheduler fetches(4);
+    QElapsedTimer clock;
+    qint64 ended = 0;
+    {
+      ListSite site, other;
+      site.Hold(1);
+      other.Hold(1);
+      auto* window = new MainWindow({FixtureSource(BoardPageId::ForumASource, site.Prefix()),
+                                     FixtureSource(BoardPageId::SiteCSoftware, other.Prefix())},
+                                    test::Services(nullptr, &fetches));
+      window->setAttribute(Qt::WA_DeleteOnClose);
+      QPointer<MainWindow> alive(window);
+      SetPages(*window, "编辑框1", 9999);
+      window->show();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+      test::MessageBoxWatcher watcher;
+      QTimer::singleShot(0, window, [&] {
+        Find<QPushButton>(window, "按钮1")->click();
+        Find<QPushButton>(window, "按钮6")->click();
+      });
+      QTimer::singleShot(200, window, [&] {
+        EXPECT_EQ(window->RunningFetches(), 2);
+        clock.start();
+        if (how == Close::Esc) {
+          QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        } else {
+          window->close();
+        }
+      });
+      EXPECT_EQ(QApplication::exec(), 0);
+      ended = clock.elapsed();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(alive.isNull());
+      EXPECT_TRUE(watcher.seen().empty());
+      EXPECT_EQ(site.Requested(), std::vector<int>{1});
+    }
+    EXPECT_LT(ended, 1000);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -28,6 +29,7 @@
 #include "gui/toolkit/toolkit.h"
 #include "net/exclusive_listen.h"
 #include "tests/gui/main_window/window_test_support.h"
+#include "tests/support/list_site.h"
 #include "text/codepage.h"
 
 // Readable QStrings in failure messages.
@@ -148,6 +150,7 @@ class ListToolsTest : public testing::Test {
   void Fetch(int pages = 1) {
     Find<QLineEdit>(window_.get(), "编辑框18")->setText(QString::number(pages));
     test::ClickVisible(Find<QPushButton>(window_.get(), "按钮16"));
+    EXPECT_TRUE(test::WaitForFetches(*window_));
   }
   QLabel* Status() const { return window_->findChild<QLabel*>(U("status 超级列表框18")); }
   void Keys(QKeySequence keys) {
@@ -179,6 +182,7 @@ TEST(ReportListSort, NumbersSizesTimesAndTextEachSortByTheirValue) {
        {"2001-01-01", "前天 08:00", "昨天 21:47", "半小时前"}},
       {"text", {"b", "a", "B", "甲"}, {"B", "a", "b", "甲"}},
       {"numbers before text", {"x", "5", "", "3"}, {"3", "5", "", "x"}},
+      {"counts in parentheses", {"(4)", "(10)", "x", "(1)"}, {"(1)", "(4)", "(10)", "x"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -363,6 +367,7 @@ TEST_F(ListToolsTest, KeysFetchOpenAndMoveBetweenBoardsAndSites) {
   auto* count = Find<QLineEdit>(window_.get(), "编辑框18");
   count->setFocus();
   QTest::keyClick(count, Qt::Key_Return);
+  ASSERT_TRUE(test::WaitForFetches(*window_));
   EXPECT_EQ(list_->RowCount(), 4);
   QTest::keyClick(count, Qt::Key_Tab);
   EXPECT_TRUE(Find<QPushButton>(window_.get(), "按钮16")->hasFocus());
@@ -433,27 +438,38 @@ TEST(ListToolsPlaces, StatusLabelsAndTheClosedFindBarCoverNoControlOfTheDesign) 
   EXPECT_EQ(statuses, 31);
   auto* bar = Find<QWidget>(&window, "find bar");
   EXPECT_FALSE(bar->isVisible());
-  // Open over the first board, whose list reaches past the window's edge.
+  // Open over the first board's rows, full enough to scroll: inside the
+  // window and clear of the scroll bar.
+  auto* list = Find<ReportListView>(&window, "超级列表框1");
+  while (list->RowCount() < 100) list->SetCell(list->AppendRow(), 1, "x");
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QScrollBar* scroll = list->verticalScrollBar();
+  ASSERT_TRUE(QTest::qWaitFor([scroll] { return scroll->isVisible(); }, 2000));
   QTest::keySequence(window.windowHandle(), QKeySequence::Find);
   ASSERT_TRUE(bar->isVisible());
   EXPECT_TRUE(window.centralWidget()->rect().contains(bar->geometry()));
+  const QRect scrollBar(scroll->mapTo(window.centralWidget(), QPoint(0, 0)), scroll->size());
+  EXPECT_FALSE(bar->geometry().intersects(scrollBar));
 }
 
 TEST(ListToolsProgress, BoardShowsThePageItFetchesOutOfHowMany) {
-  test::FixtureSite site;
-  MainWindow* window = nullptr;
+  test::ListSite site;
+  MainWindow window({test::FixtureSource(BoardPageId::ForumASource, site.Prefix())});
+  auto* status = window.findChild<QLabel*>(U("status 超级列表框1"));
+  Find<QLineEdit>(&window, "编辑框1")->setText(U("3"));
   QStringList seen;
-  site.beforeAnswer = [&](int) {
-    seen << window->findChild<QLabel*>(U("status 超级列表框1"))->text();
-  };
-  MainWindow w({test::FixtureSource(BoardPageId::ForumASource, "https://a.test/list-")},
-               test::Services(site.Fetcher()));
-  window = &w;
-  Find<QLineEdit>(window, "编辑框1")->setText(U("3"));
-  Find<QPushButton>(window, "按钮1")->click();
+  for (int page = 1; page <= 3; ++page) site.Hold(page);
+  Find<QPushButton>(&window, "按钮1")->click();
+  for (int page = 1; page <= 3; ++page) {
+    ASSERT_TRUE(site.WaitUntilWaiting(page, std::chrono::seconds(5)));
+    const QString expected = QStringLiteral("%1/3").arg(page);
+    EXPECT_TRUE(test::WaitUntil([&] { return status->text() == expected; })) << page;
+    seen << status->text();
+    site.Release(page);
+  }
+  ASSERT_TRUE(test::WaitForFetches(window));
   EXPECT_EQ(seen, (QStringList{"1/3", "2/3", "3/3"}));
-  EXPECT_EQ(window->findChild<QLabel*>(U("status 超级列表框1"))->text(), QString());
+  EXPECT_EQ(status->text(), QString());
 }
 
 }  // namespace

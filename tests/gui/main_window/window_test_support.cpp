@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gui/toolkit/tab_control.h"
-#include "net/event_hook.h"
+#include "tests/support/list_site.h"
 #include "text/codepage.h"
 
 namespace jixia::test {
@@ -48,33 +48,20 @@ MessageBoxWatcher::~MessageBoxWatcher() {
 }
 
 Text FixtureTitle(int page, int row) {
-  return Utf8ToGbk("标题 ") + std::to_string(page) + "-" + std::to_string(row);
+  return Utf8ToGbk(ListSiteTitle(page, row));
 }
 
-PageFetcher FixtureSite::Fetcher() {
-  return [this](const Text& url) {
-    requested.push_back(url);
-    const int request = static_cast<int>(requested.size());
-    if (beforeAnswer) beforeAnswer(request);
-    ProcessPendingEvents();
-    const Text failure = statusOf ? statusOf(request) : Text();
-    // A failure is shown by its status text alone.
-    if (!failure.empty()) return FetchedPage{Text(), failure, RequestOutcome()};
-    FetchedPage answer{Text(), "200 OK", RequestOutcome::Answer(200)};
-    // The page number is what stands between the last "-" and ".html".
-    const size_t dash = url.rfind('-');
-    const int page = std::stoi(url.substr(dash + 1));
-    Text text = "<html><body><ul>\r\n";
-    for (int i = 1; i <= rowsPerPage; ++i) {
-      text += "<li><a href=\"" + url + "#" + std::to_string(i) + "\">" + FixtureTitle(page, i) +
-              "</a></li>\r\n";
-    }
-    answer.text = text + "</ul></body></html>\r\n";
-    return answer;
-  };
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+  return QTest::qWaitFor(done, timeoutMs);
 }
 
-ListingSource FixtureSource(BoardPageId board, const char* urlPrefix, bool titleViaCaption) {
+bool WaitForFetches(const MainWindow& window, int timeoutMs) {
+  const bool ended = QTest::qWaitFor([&] { return window.RunningFetches() == 0; }, timeoutMs);
+  QCoreApplication::processEvents();
+  return ended;
+}
+
+ListingSource FixtureSource(BoardPageId board, const std::string& urlPrefix, bool titleViaCaption) {
   ListingSource source;
   source.design = &DesignOf(board);
   source.urlPrefix = urlPrefix;

@@ -1,6 +1,6 @@
 // Helpers of the window tests: finding controls by their names, watching for
-// message boxes, a recorded address opener and a fixture site behind an
-// injected page fetcher.
+// message boxes, a recorded address opener, waiting for fetches, and sources
+// over a loopback list site (tests/support/list_site.h).
 #pragma once
 
 #include <QString>
@@ -59,35 +59,30 @@ class RecordingOpener : public AddressOpener {
   std::vector<Text> addresses;
 };
 
-// A listing site in memory. Page K of an address prefix P holds `rowsPerPage`
-// rows "<li><a href="P K .html#i">标题 K-i</a></li>". Every request first runs
-// `beforeAnswer` (the number of the request, from 1), then lets pending
-// window events through as WebRequest does while it waits.
-class FixtureSite {
- public:
-  PageFetcher Fetcher();
+// Runs the event loop until the window fetches nothing or `timeoutMs` pass,
+// then lets the work the fetches' ends posted run. True when none runs.
+bool WaitForFetches(const MainWindow& window, int timeoutMs = 10000);
 
-  int rowsPerPage = 3;
-  std::function<void(int request)> beforeAnswer;
-  // Status given for a request number; "200 OK" when it returns empty text.
-  std::function<Text(int request)> statusOf;
-  std::vector<Text> requested;
-};
+// Runs the event loop until `done` holds or `timeoutMs` pass.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
-// A source over the fixture's rows on `board`'s list and controls: the title
+// A source over a list site's rows on `board`'s list and controls: the title
 // (group 2) into column 1, the address (group 1) into column 2, which a
 // double-click opens.
-ListingSource FixtureSource(BoardPageId board, const char* urlPrefix, bool titleViaCaption = false);
+ListingSource FixtureSource(BoardPageId board, const std::string& urlPrefix,
+                            bool titleViaCaption = false);
 
-// Services with the given fetcher and opener; message boxes as the program's.
-inline MainWindowServices Services(PageFetcher fetch, AddressOpener* opener = nullptr) {
+// Services with the given opener and scheduler; message boxes as the
+// program's.
+inline MainWindowServices Services(AddressOpener* opener = nullptr,
+                                   BoardScheduler* scheduler = nullptr) {
   MainWindowServices services;
   services.opener = opener;
-  services.fetch = std::move(fetch);
+  services.scheduler = scheduler;
   return services;
 }
 
-// Title of row i (1-based) of page k, GBK.
+// Title of generated row i (1-based) of page k of a list site, GBK.
 Text FixtureTitle(int page, int row);
 
 }  // namespace jixia::test

@@ -6,16 +6,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "gui/toolkit/toolkit.h"
 #include "jixia/config.h"
 #include "startup/window_geometry.h"
+#include "tests/support/list_site.h"
 #include "text/codepage.h"
 
 namespace jixia {
@@ -94,6 +100,38 @@ TEST_F(ProgramTest, NewerVersionAsksOpensTheDownloadPageAndEndsWithZero) {
   EXPECT_EQ(TopLevel("jixia::EntryWindow"), nullptr);
 }
 
+// On the update path the program hands the download page to the desktop's
+// opener and, before it ends, says so when the opener finds no browser (an
+// xdg-open that exits with 3).
+TEST_F(ProgramTest, UpdatePathNamesTheDownloadPageWhenNoBrowserTakesIt) {
+  QTemporaryDir dir;
+  QFile failing(dir.filePath("xdg-open"));
+  ASSERT_TRUE(failing.open(QIODevice::WriteOnly));
+  failing.write("#!/bin/sh\nexit 3\n");
+  failing.close();
+  failing.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", dir.path().toUtf8());
+  ProgramServices services = Passing();
+  services.version.fetch = [](const Text&) { return Profile("553"); };
+  services.version.openBrowser = nullptr;  // the program's own
+  QStringList boxes;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    boxes << box->text();
+    box->buttons().first()->click();
+  });
+  watcher.start(20);
+  EXPECT_EQ(RunProgram(cookies_, services), 0);
+  qputenv("PATH", path);
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_EQ(boxes[0], U("已经有新版  立即更新  "));
+  EXPECT_TRUE(boxes[1].endsWith(U("\nhttps://") + U(config::kDownloadHost) + U("/b377770/")))
+      << boxes[1].toStdString();
+}
+
 TEST_F(ProgramTest, ClosingBeforeEnteringEndsTheProgram) {
   for (const char* close : {"图形按钮9", "图形按钮1"}) {
     SCOPED_TRACE(close);
@@ -151,6 +189,46 @@ TEST_F(ProgramTest, EnterOpensTheMainWindowWithoutLoginAndClosingItEnds) {
   EXPECT_TRUE(mainShown);
   EXPECT_TRUE(entryGone);
   EXPECT_TRUE(cookies_.AccountCookies.empty());
+}
+
+// The program's end waits a little for the fetches it told to stop, and no
+// longer for a request that does not end (a site that never answers).
+TEST(EndFetches, EndsTheRequestInFlightAndGivesUpOnAFetchThatDoesNotListen) {
+  test::ListSite site;
+  site.Hold(1);
+  ListingSource source;
+  source.design = &DesignOf(BoardPageId::D1Deals);
+  source.urlPrefix = site.Prefix();
+  source.urlSuffix = ".html";
+  BoardScheduler fetches(2);
+  fetches.Submit(source, {.pages = "3"}, {});
+  ASSERT_TRUE(site.WaitUntilWaiting(1, std::chrono::seconds(5)));
+  bool gaveUp = false;
+  QElapsedTimer clock;
+  clock.start();
+  // The request in flight is given up at once: nobody has to give up on it.
+  EndFetches(fetches, std::chrono::milliseconds(300), [&] { gaveUp = true; });
+  EXPECT_FALSE(gaveUp);
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_EQ(site.Requested(), std::vector<int>{1});
+  site.Release(1);
+
+  // A page fetcher that does not listen to the abort holds its fetch: the
+  // program gives up on it in time.
+  std::atomic<bool> release{false};
+  BoardFetchSettings deaf{.pages = "1"};
+  deaf.fetch = [&release](const Text&) {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return FetchedPage{Text(), "200 OK", RequestOutcome::Answer(200)};
+  };
+  fetches.Submit(source, deaf, {});
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  clock.restart();
+  EndFetches(fetches, std::chrono::milliseconds(300), [&] { gaveUp = true; });
+  EXPECT_TRUE(gaveUp);
+  EXPECT_LT(clock.elapsed(), 1000);
+  release = true;
+  fetches.WaitIdle();
 }
 
 }  // namespace

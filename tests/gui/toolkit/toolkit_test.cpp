@@ -59,7 +59,8 @@ TEST(Toolkit, ReportListCellsReadBackTheirBytesAndRangesGiveEmptyText) {
   EXPECT_EQ(list.SelectedRow(), -1);
 }
 
-// Cells show what a browser shows; Cell still reads back the bytes written.
+// Cells show their references decoded and no tag; Cell still reads back the
+// bytes written.
 TEST(Toolkit, ReportListShowsCellsWithReferencesDecoded) {
   const struct {
     const char* name;
@@ -67,11 +68,13 @@ TEST(Toolkit, ReportListShowsCellsWithReferencesDecoded) {
     int column;
     QString shown;
   } kCases[] = {
-      {"named", "Q&amp;A &quot;x&quot; &lt;y&gt;", 1, "Q&A \"x\" <y>"},
+      {"named", Utf8ToGbk("Q&amp;A &quot;x&quot; &lt;新版&gt;"), 1,
+       QString::fromUtf8("Q&A \"x\" <新版>")},
       {"numeric", "5&#8211;10 &#x4E2D;&#128512;", 1, QString::fromUtf8("5–10 中😀")},
       {"decoded once", "&amp;amp;", 1, "&amp;"},
       {"bare and unknown", "AT&T &foo; &#;", 1, "AT&T &foo; &#;"},
-      {"markup", "<b>b</b>&copy2020", 1, QString::fromUtf8("<b>b</b>©2020")},
+      {"markup", "<b>b</b>&copy2020", 1, QString::fromUtf8("b©2020")},
+      {"markup written escaped", "&lt;b&gt;b&lt;/b&gt; a < c", 1, "b a < c"},
       {"outside GBK", Utf8ToGbk("🧧𠀀™"), 1, QString::fromUtf8("🧧𠀀™")},
       {"address", "https://x.test/?a=1&amp;b=2&copy=3", 2, "https://x.test/?a=1&b=2&copy=3"},
       {"no address column rules elsewhere", "?a=1&copy=3", 1, QString::fromUtf8("?a=1©=3")},

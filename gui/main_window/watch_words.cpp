@@ -1,0 +1,105 @@
+// Words to watch: a 关注 field in a small bar that opens like the find field
+// (Ctrl+K). Rows whose title holds one of its words are highlighted in every
+// board, each board's tab counts them, and new ones are announced.
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QShortcut>
+
+#include "gui/main_window/main_window.h"
+#include "gui/main_window/watch_notices.h"
+#include "gui/toolkit/report_list_view.h"
+#include "gui/toolkit/toolkit.h"
+
+namespace jixia {
+namespace {
+
+constexpr auto Ui = &FromUtf8;
+
+}  // namespace
+
+void MainWindow::BuildWatchBar(QWidget* panel) {
+  watchBar_ = new QWidget(panel);
+  watchBar_->setObjectName(QStringLiteral("watch bar"));
+  watchBar_->setAutoFillBackground(true);
+  auto* layout = new QHBoxLayout(watchBar_);
+  layout->setContentsMargins(4, 2, 4, 2);
+  auto* caption = new QLabel(Ui("关注"), watchBar_);
+  watchField_ = new QLineEdit(watchBar_);
+  watchField_->setObjectName(QStringLiteral("watch field"));
+  watchField_->setPlaceholderText(Ui("词语以空格或逗号分开"));
+  watchField_->setClearButtonEnabled(true);
+  watchCount_ = new QLabel(watchBar_);
+  watchCount_->setObjectName(QStringLiteral("watch count"));
+  watchCount_->setMinimumWidth(56);
+  layout->addWidget(caption);
+  layout->addWidget(watchField_);
+  layout->addWidget(watchCount_);
+  watchBar_->resize(300, 30);
+  watchBar_->hide();
+  connect(watchField_, &QLineEdit::textChanged, this, &MainWindow::ApplyWatchWords);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this,
+          &MainWindow::OpenWatchBar);
+}
+
+QStringList MainWindow::WatchWords() const {
+  static const QRegularExpression kSeparators(QString::fromUtf8("[ \\t\\x{3000},，、]+"));
+  return watchField_->text().split(kSeparators, Qt::SkipEmptyParts);
+}
+
+void MainWindow::OpenWatchBar() {
+  watchBar_->show();
+  watchBar_->raise();
+  PlaceBars();
+  watchField_->setFocus();
+  watchField_->selectAll();
+}
+
+void MainWindow::CloseWatchBar() {
+  // The words go on watching; only the bar goes.
+  watchBar_->hide();
+  if (ReportListView* list = CurrentList()) list->setFocus();
+}
+
+void MainWindow::ApplyWatchWords() {
+  const QStringList words = WatchWords();
+  for (ReportListView* list : lists_) list->SetWatchWords(words);
+  for (const auto& bound : bound_) UpdateTabNote(*bound);
+  UpdateWatchCount();
+}
+
+void MainWindow::UpdateWatchCount() {
+  int watched = 0;
+  for (const ReportListView* list : lists_) watched += list->WatchedRowCount();
+  watchCount_->setText(WatchWords().isEmpty() ? QString() : QString::number(watched) + Ui(" 行"));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_K && key->modifiers() == Qt::ControlModifier) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::AnnounceWatched(const BoundSource& bound, const std::vector<int>& newRows,
+                                 bool refresh) {
+  const ReportListView* list = bound.controls.list;
+  QStringList titles;
+  for (const int row : newRows) {
+    if (!list->RowWatched(row)) continue;
+    titles << list->RowTitle(row);
+  }
+  if (titles.isEmpty()) return;
+  if (!isActiveWindow()) notices_->AddUnseen(static_cast<int>(titles.size()));
+  if (!refresh) return;
+  int board = 0;
+  while (board < static_cast<int>(bound_.size()) && bound_[board].get() != &bound) ++board;
+  notices_->Announce(
+      FromGbk(bound.source->site) + Ui(" · ") + FromGbk(bound.source->board).trimmed(), titles,
+      board);
+}
+
+}  // namespace jixia
