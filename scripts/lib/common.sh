@@ -11,7 +11,7 @@ JIXIA_PACKAGES=(
   fonts-wqy-microhei fonts-noto-color-emoji xdg-utils qt6-translations-l10n
   xvfb xauth x11-utils imagemagick xdotool
   curl time hyperfine python3-requests python3-feedparser
-  zlib1g-dev libbrotli-dev
+  zlib1g-dev libbrotli-dev libmicrohttpd-dev
 )
 
 # What scripts/test --package needs besides: the package's making, installing
