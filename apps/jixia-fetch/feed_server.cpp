@@ -116,13 +116,19 @@ MHD_Result FeedServer::OnRequest(void* self, MHD_Connection* connection, const c
                                  void** context) {
   auto& server = *static_cast<FeedServer*>(self);
   auto& exchange = *static_cast<Exchange*>(*context);
+  if (exchange.method == "-") {
+    // The first call comes with the header block. An answer queued this
+    // early would make MHD close the connection after it: answer from the
+    // next call, once the request (and any body, read and dropped) is in.
+    exchange.method = method;
+    return MHD_YES;
+  }
   if (*uploadSize != 0) {
-    *uploadSize = 0;  // a body is read and dropped
+    *uploadSize = 0;
     return MHD_YES;
   }
   if (!exchange.started) {
     exchange.started = true;
-    exchange.method = method;
     return server.Begin(connection, exchange);
   }
   return server.AnswerFeed(connection, exchange);
