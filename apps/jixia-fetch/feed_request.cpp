@@ -154,8 +154,8 @@ std::string FeedRequest::Key() const {
   for (const ListingSource* board : boards) {
     key += '\0' + std::to_string(reinterpret_cast<std::uintptr_t>(board));
   }
-  for (const std::string& pattern : match) key += "\0m" + pattern;
-  for (const std::string& pattern : exclude) key += "\0x" + pattern;
+  for (const std::string& pattern : match) key += std::string("\0m", 2) + pattern;
+  for (const std::string& pattern : exclude) key += std::string("\0x", 2) + pattern;
   return key;
 }
 
