@@ -58,24 +58,25 @@ std::optional<int> PagesOf(const Query& query, int maxPages) {
   return pages;
 }
 
-// The boards a watch names ("SITE/BOARD,..." with each name encoded on its
-// own), in table order without repeats; every board when `raw` is null.
+// The boards a watch names ("SITE/BOARD,...", decoded: no name holds "," or
+// "/"), in table order without repeats; every board when `raw` is null.
 std::optional<FeedRequestError> WatchedBoards(const std::string_view* raw,
                                               const std::vector<ListingSource>& table,
                                               std::vector<const ListingSource*>* boards) {
   std::vector<const ListingSource*> named;
-  for (std::string_view rest = raw ? *raw : std::string_view(); raw && !rest.empty();) {
+  const std::string list = raw ? PercentDecoded(*raw, true) : std::string();
+  for (std::string_view rest = list; !rest.empty();) {
     const size_t comma = rest.find(',');
     const std::string_view item = rest.substr(0, comma);
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     const size_t slash = item.find('/');
     if (slash == std::string_view::npos) {
-      return FeedRequestError{
-          400, "boards: expected SITE/BOARD, got \"" + PercentDecoded(item, true) + "\""};
+      return FeedRequestError{400,
+                              "boards: expected SITE/BOARD, got \"" + std::string(item) + "\""};
     }
     std::string why;
-    const ListingSource* source = FindBoard(table, PercentDecoded(item.substr(0, slash), true),
-                                            PercentDecoded(item.substr(slash + 1), true), &why);
+    const ListingSource* source = FindBoard(table, std::string(item.substr(0, slash)),
+                                            std::string(item.substr(slash + 1)), &why);
     if (!source) return FeedRequestError{404, why};
     named.push_back(source);
   }

@@ -7,8 +7,8 @@
 //                                        the posts of several boards (all
 //                                        without `boards`), newest first
 //   /opml                                every board's feed, an outline each
-// Names and patterns are percent-encoded UTF-8 ("+" is a blank in the query);
-// match and exclude may repeat.
+// Names and patterns are percent-encoded UTF-8 ("+" is a blank in the query,
+// so the "+" of a name is written %2B); match and exclude may repeat.
 #pragma once
 
 #include <string>
