@@ -14,6 +14,12 @@ JIXIA_PACKAGES=(
   zlib1g-dev libbrotli-dev libmicrohttpd-dev
 )
 
+# What the benchmarks in bench/ need besides (never the tests): a load
+# generator and a static web server to compare the feed server with.
+JIXIA_BENCH_PACKAGES=(
+  wrk nginx-light
+)
+
 # What scripts/test --package needs besides: the package's making, installing
 # and checking tools.
 JIXIA_PACKAGE_CHECK_PACKAGES=(
