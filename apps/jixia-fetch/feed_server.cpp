@@ -18,6 +18,7 @@
 #include "apps/jixia-fetch/http_validators.h"
 #include "apps/jixia-fetch/listen_socket.h"
 #include "apps/jixia-fetch/rendered_feeds.h"
+#include "apps/jixia-fetch/request_log.h"
 #include "apps/jixia-fetch/stop_signal.h"
 
 namespace jixia::fetch_tool {
@@ -61,6 +62,8 @@ class FeedServer {
   // Ends the fetches (their waiting requests are answered) and the server.
   void Stop();
 
+  RequestLog& Log() { return log_; }
+
  private:
   static void* OnRequestLine(void* self, const char* uri, MHD_Connection*);
   static MHD_Result OnRequest(void* self, MHD_Connection* connection, const char* url,
@@ -82,6 +85,7 @@ class FeedServer {
   int port_ = 0;
   FeedCache cache_;
   RenderedFeeds rendered_;
+  RequestLog log_;
   MHD_Daemon* daemon_ = nullptr;
 };
 
@@ -101,12 +105,13 @@ void FeedServer::OnConnection(void*, MHD_Connection* connection, void**,
   if (info != nullptr) setsockopt(info->connect_fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
 }
 
-void FeedServer::OnCompleted(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
+void FeedServer::OnCompleted(void* self, MHD_Connection*, void** context,
+                             MHD_RequestTerminationCode) {
   auto* exchange = static_cast<Exchange*>(*context);
   if (exchange == nullptr) return;
   const std::string line = exchange->method + ' ' + exchange->target + ' ' +
                            (exchange->status ? std::to_string(exchange->status) : "-") + '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  static_cast<FeedServer*>(self)->log_.Add(line);
   delete exchange;
   *context = nullptr;
 }
@@ -284,6 +289,7 @@ void FeedServer::Stop() {
   // one that is still suspended must not be left behind.
   cache_.Close();
   MHD_stop_daemon(daemon_);
+  log_.Flush();
 }
 
 // Room for the connections: raises the soft limit of open files when it is
@@ -311,7 +317,10 @@ bool ServeFeeds(const std::vector<ListingSource>& boards, const FeedServerSettin
     return false;
   }
   std::cout << "http://" << settings.host << ":" << port << "/" << std::endl;
-  while (StopSignal() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  while (StopSignal() == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    server.Log().Flush();
+  }
   server.Stop();
   return true;
 }
