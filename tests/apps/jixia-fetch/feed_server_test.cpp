@@ -361,8 +361,7 @@ TEST(FeedServerFailures, AFailedFetchIsNeverServedAsAFreshSuccess) {
     EXPECT_FALSE(feed["bozo"]);
     EXPECT_EQ(feed["entries"].size(), phase.entries);
     const std::string failed = phase.mode == 0 ? "page 1: 500" : "page 2: 500";
-    EXPECT_EQ(feed["subtitle"].get<std::string>().find(failed) != std::string::npos,
-              phase.mode < 2)
+    EXPECT_EQ(feed["subtitle"].get<std::string>().find(failed) != std::string::npos, phase.mode < 2)
         << feed;
     // Asked again at once: the same answer, the site not asked again.
     requests = d2.Paths().size();
@@ -373,6 +372,39 @@ TEST(FeedServerFailures, AFailedFetchIsNeverServedAsAFreshSuccess) {
   }
   server.Signal(SIGTERM);
   EXPECT_EQ(server.Wait(seconds(10)).status, 0);
+}
+
+// A stop while requests wait for a fetch: the fetch is given up, every
+// waiting request is answered, and the server ends at once.
+TEST(FeedServerFailures, StoppingAnswersTheRequestsThatWaitForAFetch) {
+  ScriptedSite d2(true, [](int, const httplib::Request&, httplib::Response& reply) {
+    std::this_thread::sleep_for(seconds(3));
+    reply.set_content(D2Page(D2Item(1, "late")), "text/html");
+  });
+  ToolProcess server(
+      {"--ca-file", kTestCaFile, "--host", "d2=" + d2.Host(), "--serve", "127.0.0.1:0"});
+  const std::string base = server.FirstLine();
+  ASSERT_FALSE(base.empty()) << server.Err();
+  const int port = std::stoi(base.substr(17));
+  const std::string board = BoardPath("活动网线报", "话费活动");
+  const std::string targets[] = {
+      "/atom/" + board, "/json/" + board,
+      "/atom/watch?boards=" + board + "," + BoardPath("活动网线报", "现金活动")};
+  std::vector<std::unique_ptr<RawClient>> waiting;
+  for (const std::string& target : targets) {
+    waiting.push_back(std::make_unique<RawClient>(port));
+    ASSERT_TRUE(waiting.back()->Send(RawRequest(target)));
+  }
+  std::this_thread::sleep_for(milliseconds(500));
+  const auto stopped = std::chrono::steady_clock::now();
+  server.Signal(SIGTERM);
+  for (auto& client : waiting) {
+    const std::optional<ClientAnswer> answer = client->Read(seconds(5));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 503);
+  }
+  EXPECT_EQ(server.Wait(seconds(10)).status, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, seconds(2));
 }
 
 TEST_F(ServedReplica, ManyConnectionsAndBadClientsLeaveEveryoneElseAnswered) {
