@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -28,7 +29,8 @@ constexpr int kFailureSeconds = 15;          // a fetch with a failed page is re
 constexpr size_t kRenderedCapacity = 256;    // renderings kept
 constexpr unsigned kConnectionLimit = 1000;  // connections open at once
 constexpr unsigned kIdleSeconds = 30;        // a silent or stuck connection is closed after this
-constexpr size_t kConnectionMemory = 32 * 1024;  // a request's header block must fit in it
+constexpr size_t kConnectionMemory = 32 * 1024;       // a request's header block must fit in it
+constexpr auto kStopGrace = std::chrono::seconds(2);  // for answers still going out at a stop
 constexpr const char kTextType[] = "text/plain; charset=utf-8";
 
 // One request (MHD's per-request pointer): made when its request line has
@@ -86,6 +88,9 @@ class FeedServer {
   FeedCache cache_;
   RenderedFeeds rendered_;
   RequestLog log_;
+  // Requests being answered: from their handler's start until the answer is
+  // sent (or the connection lost).
+  std::atomic<int> answering_{0};
   MHD_Daemon* daemon_ = nullptr;
 };
 
@@ -109,9 +114,11 @@ void FeedServer::OnCompleted(void* self, MHD_Connection*, void** context,
                              MHD_RequestTerminationCode) {
   auto* exchange = static_cast<Exchange*>(*context);
   if (exchange == nullptr) return;
+  auto& server = *static_cast<FeedServer*>(self);
+  if (exchange->started) --server.answering_;
   const std::string line = exchange->method + ' ' + exchange->target + ' ' +
                            (exchange->status ? std::to_string(exchange->status) : "-") + '\n';
-  static_cast<FeedServer*>(self)->log_.Add(line);
+  server.log_.Add(line);
   delete exchange;
   *context = nullptr;
 }
@@ -134,6 +141,7 @@ MHD_Result FeedServer::OnRequest(void* self, MHD_Connection* connection, const c
   }
   if (!exchange.started) {
     exchange.started = true;
+    ++server.answering_;
     return server.Begin(connection, exchange);
   }
   return server.AnswerFeed(connection, exchange);
@@ -285,10 +293,18 @@ bool FeedServer::Start(int listening, int port) {
 }
 
 void FeedServer::Stop() {
-  // Every request waiting for a fetch is answered before the server ends:
-  // one that is still suspended must not be left behind.
+  // No new connection; every request waiting for a fetch is resumed with
+  // what the given-up fetch left (503) and, like those already being
+  // answered, gets its answer out before the server ends (for a while: a
+  // client that does not read is not waited for).
+  const int listening = MHD_quiesce_daemon(daemon_);
   cache_.Close();
+  const auto end = std::chrono::steady_clock::now() + kStopGrace;
+  while (answering_ > 0 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   MHD_stop_daemon(daemon_);
+  if (listening >= 0) close(listening);
   log_.Flush();
 }
 
