@@ -49,7 +49,11 @@ class PageParser {
         list.SetCell(row, rule.column,
                      throughCaption ? bindings_.caption->GetCaption() : values[f]);
       }
-      list.SetRowAddress(row, ResolveRowAddress(list.Cell(row, source_.openColumn), origin));
+      // A list that opens nothing (the penalty list) has no addresses: its
+      // open column holds a time, not a link.
+      if (source_.opensOnDoubleClick) {
+        list.SetRowAddress(row, ResolveRowAddress(list.Cell(row, source_.openColumn), origin));
+      }
     }
     return matches;
   }

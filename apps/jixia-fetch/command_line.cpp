@@ -33,6 +33,11 @@ constexpr ModeHelp kModes[] = {
     {Mode::Serve, "--serve", "jixia-fetch --serve [HOST:]PORT [--max-pages N] [--cache-seconds S]",
      "a local feed server: /, /atom/SITE/BOARD?pages=N&match=R&exclude=R,\n"
      "      /json/SITE/BOARD?pages=N, /atom/watch?boards=SITE/BOARD,...&match=R, /opml"},
+    {Mode::Watch, "--watch",
+     "jixia-fetch --watch SITE BOARD [SITE BOARD ...] | --all [--every S] [--match RE] ...",
+     "fetches the boards every S seconds (default 300) and prints each new post once,\n"
+     "      as a JSON line (or --format tsv); --notify, --exec PROGRAM, --push ntfy:URL|json:URL\n"
+     "      hand it on; --state FILE keeps what was seen across runs"},
 };
 
 constexpr char kExitStatus[] = R"(
@@ -79,15 +84,19 @@ struct Parsed {
   std::string proxy;
   bool noProxy = false;
   int retries = 0;
+  std::vector<std::string> names;  // the SITE BOARD positionals
+  bool all = false;
+  std::string matchIn = "title";
   CLI::Option* proxyOption = nullptr;
   CLI::Option* retryOption = nullptr;
+  CLI::Option* formatOption = nullptr;
   std::vector<std::pair<Mode, CLI::Option*>> modeOptions;
 };
 
-void AddModeOptions(CLI::App& app, CommandLine* line, Parsed* parsed) {
+void AddModeOptions(CLI::App& app, Parsed* parsed) {
   CLI::Option_group* modes = app.add_option_group("modes", "what the run does (one of them)");
   for (const ModeHelp& mode : kModes) {
-    if (mode.flag == nullptr) continue;
+    if (mode.flag == nullptr || mode.mode == Mode::All) continue;
     CLI::Option* option =
         mode.mode == Mode::Serve
             ? modes->add_option(mode.flag, parsed->serve,
@@ -96,8 +105,33 @@ void AddModeOptions(CLI::App& app, CommandLine* line, Parsed* parsed) {
     parsed->modeOptions.emplace_back(mode.mode, option);
   }
   modes->require_option(0, 1);
-  app.add_option("SITE", line->site, "outer tab caption of the site");
-  app.add_option("BOARD", line->board, "inner page caption of the board");
+  // --all picks every board: a mode of its own, or the boards of --watch.
+  app.add_flag("--all", parsed->all, "every board, in window order (alone, or with --watch)");
+  app.add_option("SITE BOARD", parsed->names,
+                 "outer tab caption of the site and inner page caption of the board "
+                 "(--watch: several pairs)");
+}
+
+void AddWatchOptions(CLI::App& app, CommandLine* line, Parsed* parsed) {
+  WatchOptions& w = line->watch;
+  app.add_option("--every", w.everySeconds, "--watch: seconds between rounds (default 300)")
+      ->check(CLI::Range(1, 86400));
+  app.add_flag("--report-existing", w.reportExisting,
+               "--watch: the first round reports the posts already listed too");
+  app.add_option("--match", w.match,
+                 "--watch, feeds: report posts whose title matches (repeatable)");
+  app.add_option("--exclude", w.exclude, "--watch: leave out posts that match (repeatable)");
+  app.add_option("--match-in", parsed->matchIn,
+                 "--watch: what --match/--exclude test: title or all")
+      ->check(CLI::IsMember({"title", "all"}));
+  app.add_flag("--notify", w.notify, "--watch: a desktop notification a new post");
+  app.add_option("--exec", w.exec, "--watch: PROGRAM run once a new post (repeatable)");
+  app.add_option("--push", w.push, "--watch: ntfy:URL or json:URL, where each new post is sent");
+  app.add_option("--state", w.statePath, "--watch: FILE that keeps the posts seen across runs");
+  app.add_option("--keep-days", w.keepDays, "--watch: days a seen post is remembered (default 30)")
+      ->check(CLI::Range(1, 3650));
+  app.add_option("--cookie-file", line->cookieFile,
+                 "cookies.txt whose cookies are sent to the hosts they are for");
 }
 
 void AddFetchOptions(CLI::App& app, CommandLine* line, Parsed* parsed) {
@@ -105,9 +139,10 @@ void AddFetchOptions(CLI::App& app, CommandLine* line, Parsed* parsed) {
       ->default_str("1");
   std::vector<std::string> names;
   for (const OutputFormat& format : OutputFormats()) names.emplace_back(format.name);
-  app.add_option("--format", parsed->format, "output format")
-      ->check(CLI::IsMember(names))
-      ->default_str("tsv");
+  parsed->formatOption = app.add_option("--format", parsed->format,
+                                        "output format (--watch: jsonl, the default there, or tsv)")
+                             ->check(CLI::IsMember(names))
+                             ->default_str("tsv");
   app.add_option("--jobs", line->jobs, "boards of different sites fetched at the same time")
       ->check(CLI::Range(1, 64))
       ->default_str("4");
@@ -144,19 +179,51 @@ void AddServerOptions(CLI::App& app, CommandLine* line) {
       ->default_str("300");
 }
 
+// The SITE BOARD pairs: exactly one for one board, one or more (or --all)
+// for --watch, none otherwise.
+std::optional<std::string> SettleBoards(const Parsed& parsed, CommandLine* line) {
+  const std::vector<std::string>& names = parsed.names;
+  for (size_t i = 0; i + 1 < names.size(); i += 2)
+    line->boards.emplace_back(names[i], names[i + 1]);
+  if (!line->boards.empty()) {
+    line->site = line->boards.front().first;
+    line->board = line->boards.front().second;
+  }
+  const bool takesBoards = line->mode == Mode::OneBoard || line->mode == Mode::Watch;
+  if (!takesBoards && !names.empty()) {
+    return "SITE BOARD names one board: leave it out with --list, --all, --check or --serve";
+  }
+  if (names.size() % 2 != 0)
+    return "SITE and BOARD come in pairs; \"" + names.back() + "\" has no BOARD";
+  if (line->mode == Mode::OneBoard && names.size() != 2) {
+    return names.empty()
+               ? "SITE and BOARD are required (or --list, --all, --check, --serve, --watch)"
+               : "SITE BOARD names one board (several only with --watch)";
+  }
+  if (line->mode == Mode::Watch && names.empty() == !parsed.all) {
+    return "--watch takes SITE BOARD pairs or --all";
+  }
+  return std::nullopt;
+}
+
 // Settles what the options left to the mode; a usage error as its message.
-std::optional<std::string> Settle(const Parsed& parsed, CommandLine* line) {
+std::optional<std::string> Settle(Parsed parsed, CommandLine* line) {
   for (const auto& [mode, option] : parsed.modeOptions) {
     if (option->count() > 0) line->mode = mode;
   }
+  if (parsed.all && line->mode == Mode::OneBoard) line->mode = Mode::All;
+  if (parsed.all && line->mode != Mode::All && line->mode != Mode::Watch) {
+    return "--all goes alone or with --watch";
+  }
+  line->watch.allBoards = parsed.all;
+  if (const std::optional<std::string> error = SettleBoards(parsed, line)) return error;
+  if (line->mode == Mode::Watch && parsed.formatOption->count() == 0) parsed.format = "jsonl";
   line->format = FindOutputFormat(parsed.format);
+  if (line->mode == Mode::Watch && parsed.format != "jsonl" && parsed.format != "tsv") {
+    return "--watch writes --format jsonl or tsv, not " + parsed.format;
+  }
+  line->watch.matchInAll = parsed.matchIn == "all";
   const bool manyBoards = line->mode != Mode::OneBoard && line->mode != Mode::List;
-  if (line->mode != Mode::OneBoard && !line->site.empty()) {
-    return "SITE BOARD names one board: leave it out with --list, --all, --check or --serve";
-  }
-  if (line->mode == Mode::OneBoard && (line->site.empty() || line->board.empty())) {
-    return "SITE and BOARD are required (or --list, --all, --check, --serve)";
-  }
   if (line->mode == Mode::All && !line->format->writeOfMany) {
     return "--all writes --format " + FormatNames(true, " or ") + ", not " + parsed.format;
   }
@@ -182,9 +249,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine* line) {
   app.set_version_flag("--version", version, "print the version and the libraries' versions");
   line->caFile = config::kCaFile;
   Parsed parsed;
-  AddModeOptions(app, line, &parsed);
+  AddModeOptions(app, &parsed);
   AddFetchOptions(app, line, &parsed);
   AddServerOptions(app, line);
+  AddWatchOptions(app, line, &parsed);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -1,8 +1,11 @@
 // jixia-fetch: fetches boards with the listing engine and prints their rows,
 // for scripting, for feed readers and for checking boards without the window.
+#include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "apps/jixia-fetch/command_line.h"
 #include "apps/jixia-fetch/feed_server.h"
 #include "apps/jixia-fetch/stop_signal.h"
+#include "apps/jixia-fetch/watch_mode.h"
 #include "listing/board_scheduler.h"
 #include "listing/source_table.h"
 #include "net/tls_trust.h"
@@ -152,13 +156,87 @@ int Serve(const Run& run) {
   return 0;
 }
 
+// The boards --watch names, or every board with --all; empty after saying
+// why when one is unknown.
+std::vector<const ListingSource*> WatchedBoards(const Run& run) {
+  if (run.line.watch.allBoards) return run.AllBoards();
+  std::vector<const ListingSource*> boards;
+  for (const auto& [site, board] : run.line.boards) {
+    std::string why;
+    const ListingSource* source = FindBoard(run.table, site, board, &why);
+    if (!source) {
+      std::cerr << why << "\n";
+      return {};
+    }
+    boards.push_back(source);
+  }
+  return boards;
+}
+
+int Watch(const Run& run) {
+  const WatchOptions& options = run.line.watch;
+  WatchSettings settings;
+  settings.boards = WatchedBoards(run);
+  if (settings.boards.empty()) return kUsageError;
+  const bool allLoopback = std::all_of(settings.boards.begin(), settings.boards.end(),
+                                       [](const ListingSource* s) { return IsLoopbackSite(*s); });
+  if (options.everySeconds < 30 && !allLoopback) {
+    std::cerr << "--every: at least 30 seconds for sites that are not on this machine\n";
+    return kUsageError;
+  }
+  std::string error;
+  const auto filter = PostFilter::Make(
+      options.match, options.exclude,
+      options.matchInAll ? PostFilter::Scope::AllCells : PostFilter::Scope::Title, &error);
+  if (!filter) {
+    std::cerr << "--match/--exclude: " << error << "\n";
+    return kUsageError;
+  }
+  for (const std::string& push : options.push) {
+    const std::optional<PushTarget> target = ParsePushTarget(push);
+    if (!target) {
+      std::cerr << "--push: expected ntfy:URL or json:URL with an http(s) URL, got \"" << push
+                << "\"\n";
+      return kUsageError;
+    }
+    settings.push.push_back(*target);
+  }
+  settings.everySeconds = options.everySeconds;
+  settings.reportExisting = options.reportExisting;
+  settings.filter = *filter;
+  settings.tsv = run.line.format->name == "tsv";
+  settings.notify = options.notify;
+  settings.exec = options.exec;
+  settings.statePath = options.statePath;
+  settings.keepDays = options.keepDays;
+  settings.jobs = run.line.jobs;
+  return RunWatch(settings, run.settings);
+}
+
 int (*const kModeRuns[])(const Run&) = {
     FetchOneBoard,    // Mode::OneBoard
     ListBoards,       // Mode::List
     FetchEveryBoard,  // Mode::All
     CheckEveryBoard,  // Mode::Check
     Serve,            // Mode::Serve
+    Watch,            // Mode::Watch
 };
+
+// Reads --cookie-file into `requests`; false after saying why.
+bool LoadCookieFile(const std::string& path, RequestSettings* requests) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::cerr << "--cookie-file: cannot read " << path << "\n";
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  int skipped = 0;
+  requests->cookies =
+      std::make_shared<const std::vector<FileCookie>>(ParseCookieFile(text.str(), &skipped));
+  if (skipped > 0) std::cerr << "--cookie-file: " << skipped << " lines of another shape skipped\n";
+  return true;
+}
 
 int Main(int argc, char** argv) {
   CommandLine line;
@@ -167,6 +245,9 @@ int Main(int argc, char** argv) {
   if (!ApplyHostOverrides(line.hostOverrides, &hosts)) return kUsageError;
   const std::vector<ListingSource> table = BuildSourceTable(hosts);
 
+  if (!line.cookieFile.empty() && !LoadCookieFile(line.cookieFile, &line.requests)) {
+    return kUsageError;
+  }
   SetExtraCaFile(line.caFile);
   CatchStopSignals();
   std::signal(SIGPIPE, SIG_IGN);

@@ -9,9 +9,9 @@
 #include "text/codepage.h"
 
 namespace jixia::fetch_tool {
-namespace {
+namespace {}  // namespace
 
-std::string TsvCell(const std::string& cell) {
+std::string TsvEscaped(const std::string& cell) {
   std::string escaped;
   for (const char c : cell) {
     switch (c) {
@@ -34,8 +34,10 @@ std::string TsvCell(const std::string& cell) {
   return escaped;
 }
 
+namespace {
+
 void TsvLine(const std::vector<std::string>& cells, std::ostream& out) {
-  for (size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << TsvCell(cells[i]);
+  for (size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << TsvEscaped(cells[i]);
   out << '\n';
 }
 
@@ -89,13 +91,19 @@ nlohmann::ordered_json Document(const FetchedBoard& board) {
           {"failures", FailureLines(board.Report())}};
 }
 
-void JsonLine(const FetchedBoard& board, const std::vector<std::string>& captions, int row,
-              std::ostream& out) {
+std::string PostJsonOf(const FetchedBoard& board, const std::vector<std::string>& captions, int row,
+                       const std::vector<std::pair<std::string, std::string>>& extra) {
   nlohmann::ordered_json object = {{"site", GbkToUtf8(board.Source().site)},
                                    {"board", GbkToUtf8(board.Source().board)}};
   for (size_t c = 0; c < captions.size(); ++c) object[captions[c]] = board.ShownCell(row, c);
   object["url"] = GbkToUtf8(board.Rows()[row].address);
-  out << Dumped(object) << '\n';
+  for (const auto& [name, value] : extra) object[name] = value;
+  return Dumped(object);
+}
+
+void JsonLine(const FetchedBoard& board, const std::vector<std::string>& captions, int row,
+              std::ostream& out) {
+  out << PostJsonOf(board, captions, row, {}) << '\n';
 }
 
 void WriteTsv(const FetchedBoard& board, std::ostream& out) {
@@ -136,6 +144,11 @@ constexpr OutputFormat kFormats[] = {
 };
 
 }  // namespace
+
+std::string PostJson(const FetchedBoard& board, int row,
+                     const std::vector<std::pair<std::string, std::string>>& extra) {
+  return PostJsonOf(board, Captions(board), row, extra);
+}
 
 std::span<const OutputFormat> OutputFormats() {
   return kFormats;

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "listing/fetched_board.h"
 
@@ -37,6 +39,14 @@ struct OutputFormat {
 // jsonl: one object a row: "site", "board", each caption with its cell, "url".
 // atom: an Atom 1.0 feed (apps/jixia-fetch/atom_feed.h).
 std::span<const OutputFormat> OutputFormats();
+
+// A cell as a TSV field: a backslash, TAB, CR or LF written as \\ \t \r \n.
+std::string TsvEscaped(const std::string& cell);
+
+// One row as jsonl writes it, without a line end: {"site":S,"board":B, each
+// caption with its shown cell, "url":U, then the `extra` fields in order}.
+std::string PostJson(const FetchedBoard& board, int row,
+                     const std::vector<std::pair<std::string, std::string>>& extra = {});
 
 // The format named `name`, or null.
 const OutputFormat* FindOutputFormat(std::string_view name);

@@ -64,6 +64,13 @@ PageFetcher ToolPageFetcher(const RequestSettings& settings) {
       options.proxyFromEnvironment = !settings.proxy.has_value();
       options.connection = connection.get();
       options.aborted = request.aborted;
+      Text cookies;
+      if (settings.cookies) {
+        if (auto line = CookiesFor(*settings.cookies, request.url, std::time(nullptr))) {
+          cookies = std::move(*line);
+          options.cookies = &cookies;
+        }
+      }
       page.text = WebRequest(request.url, options);
       if (attempt >= settings.retries || !AsksToSlowDown(page.outcome)) return page;
       const auto wait = RetryAfterSeconds(headers, std::time(nullptr));

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "apps/jixia-fetch/cookie_file.h"
 #include "listing/listing_ui.h"
 
 namespace jixia::fetch_tool {
@@ -14,6 +17,9 @@ struct RequestSettings {
   std::optional<std::string> proxy;  // none: the request's default; "": direct; else a proxy URL
   int timeoutSeconds = 0;            // connecting and each silence; 0: the default 30 s
   int retries = 0;  // times a 429/503 answer with Retry-After is asked again, per page
+  // Cookies of --cookie-file, sent to the hosts they are for; null: none
+  // (the requests then carry no Cookie line).
+  std::shared_ptr<const std::vector<FileCookie>> cookies;
 };
 
 // Seconds a Retry-After header of `headerBlock` (raw header block) asks to

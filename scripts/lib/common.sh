@@ -12,6 +12,7 @@ JIXIA_PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   curl time hyperfine python3-requests python3-feedparser
   zlib1g-dev libbrotli-dev libmicrohttpd-dev
+  libsqlite3-dev libsystemd-dev dbus python3-dbus python3-gi
 )
 
 # What the benchmarks in bench/ need besides (never the tests): a load

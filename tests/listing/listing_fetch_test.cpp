@@ -387,6 +387,19 @@ TEST(ListingOpen, LinksResolveOnThePageAsItArrived) {
   }
 }
 
+// The penalty list opens nothing: its open column holds a time, and its rows
+// stand for no page.
+TEST(ListingOpen, AListThatOpensNothingHasNoAddresses) {
+  ListingSource source = ItemSource();
+  source.opensOnDoubleClick = false;
+  RecordingFetcher site;
+  site.pages["http://h.test/p1.html"] = "<i>x=2024-05-06 12:34</i>";
+  Board board;
+  ListingFetch(source, board.Bindings(site.Fetcher()));
+  ASSERT_EQ(board.list.RowCount(), 1);
+  EXPECT_EQ(board.list.RowAddress(0), "");
+}
+
 TEST(ListingOpen, NoSelectionOpensNothing) {
   ListingSource source = ItemSource();
   source.openPrefix = "http://site-c.test";

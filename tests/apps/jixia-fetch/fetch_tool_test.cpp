@@ -148,6 +148,13 @@ TEST_F(FetchTool, UsageErrorsGiveStatusTwoNamingTheChoices) {
       {{"--host", "d9=127.0.0.1:1", "活动网线报", "话费活动"}, "forum-a"},
       {{"--bogus"}, "--bogus"},
       {{"活动网线报"}, "SITE"},
+      {{"--host", "d2=example.test:443", "--watch", "活动网线报", "话费活动", "--every", "5"},
+       "at least 30 seconds"},
+      {{"--watch"}, "SITE BOARD pairs or --all"},
+      {{"--watch", "--all", "--push", "irc://x"}, "ntfy:URL"},
+      {{"--watch", "--all", "--match", "("}, "--match"},
+      {{"--watch", "--all", "--format", "atom"}, "jsonl or tsv"},
+      {{"--check", "--all"}, "--all goes alone or with --watch"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.args[0]);

@@ -2,6 +2,7 @@
 // Retry-After header.
 #include <gtest/gtest.h>
 
+#include "apps/jixia-fetch/cookie_file.h"
 #include "apps/jixia-fetch/page_requests.h"
 #include "apps/jixia-fetch/xml_text.h"
 
@@ -55,6 +56,39 @@ TEST(RetryAfter, ReadsSecondsOrADateAndCapsTheWait) {
   EXPECT_EQ(LongestRetryWait(0), 60);
   EXPECT_EQ(LongestRetryWait(10), 20);
   EXPECT_EQ(LongestRetryWait(45), 60);
+}
+
+TEST(CookieFile, ReadsABrowsersExportAndSendsWhatMatchesTheRequest) {
+  const std::string file =
+      "# Netscape HTTP Cookie File\n"
+      "\n"
+      ".forum.test\tTRUE\t/\tFALSE\t0\tsid\tabc\n"
+      "#HttpOnly_forum.test\tFALSE\t/\tTRUE\t4102444800\tauth\ts3cr3t\r\n"
+      "forum.test\tFALSE\t/members\tFALSE\t0\tarea\tm\n"
+      "forum.test\tFALSE\t/\tFALSE\t1000\told\tgone\n"
+      "other.test\tFALSE\t/\tFALSE\t0\tx\ty\n"
+      "a line of another shape\n";
+  int skipped = 0;
+  const std::vector<FileCookie> cookies = ParseCookieFile(file, &skipped);
+  EXPECT_EQ(skipped, 1);
+  ASSERT_EQ(cookies.size(), 5u);
+  constexpr std::int64_t kNow = 1709690400;
+  const struct {
+    const char* url;
+    std::optional<std::string> line;
+  } kCases[] = {
+      {"https://forum.test/forum-1.html", "sid=abc; auth=s3cr3t"},
+      {"http://forum.test/forum-1.html", "sid=abc"},  // auth is for https only
+      {"https://www.forum.test/x", "sid=abc"},        // the dotted domain takes subdomains
+      {"https://forum.test/members/list?page=2", "sid=abc; auth=s3cr3t; area=m"},
+      {"https://forum.test/membership", "sid=abc; auth=s3cr3t"},
+      {"https://notforum.test/", std::nullopt},
+      {"http://FORUM.test:8080/", "sid=abc"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(CookiesFor(cookies, c.url, kNow), c.line);
+  }
 }
 
 }  // namespace
