@@ -190,10 +190,25 @@ Url ParsedWebAddress(const Text& address, PageCharset charset) {
   return url;
 }
 
+// ParsedWebAddress of `base`, a copy of the last one parsed on this thread
+// when it is the same: a page's rows are all resolved against one base.
+Url ParsedBase(const Text& base, PageCharset charset) {
+  thread_local Text lastBase;
+  thread_local PageCharset lastCharset = PageCharset::kUtf8;
+  thread_local Url last;
+  if (!last || base != lastBase || charset != lastCharset) {
+    last = ParsedWebAddress(base, charset);
+    lastBase = base;
+    lastCharset = charset;
+    if (!last) return nullptr;
+  }
+  return Url(curl_url_dup(last.get()));
+}
+
 }  // namespace
 
 Text ResolveHref(const Text& base, const Text& href, PageCharset charset) {
-  const Url url = ParsedWebAddress(base, charset);
+  const Url url = ParsedBase(base, charset);
   const Text cleaned = CleanedHref(href);
   if (!url || cleaned.empty()) return Text();
   const HrefParts parts = SplitHref(cleaned);

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <utility>
 
+#include "net/internal/ca_bundle_lookup.h"
+
 namespace jixia {
 namespace {
 
@@ -39,9 +41,10 @@ SharedStore& Shared() {
   return shared;
 }
 
-// The system's CAs where libcurl was built to find them, plus the extra file;
-// with the flags libcurl puts on the stores it fills itself. Null when a
-// source cannot be read.
+// The system's CAs where libcurl was built to find them (the bundle read
+// lazily, the hashed directory as OpenSSL reads it: by subject, when
+// needed), plus the extra file; with the flags libcurl puts on the stores
+// it fills itself. Null when a source cannot be read.
 Store BuildStore(CURL* easy, const std::string& extraCaFile) {
   Store store(X509_STORE_new());
   if (!store) return nullptr;
@@ -49,7 +52,13 @@ Store BuildStore(CURL* easy, const std::string& extraCaFile) {
   char* directory = nullptr;
   curl_easy_getinfo(easy, CURLINFO_CAINFO, &bundle);
   curl_easy_getinfo(easy, CURLINFO_CAPATH, &directory);
-  if (bundle != nullptr && X509_STORE_load_file(store.get(), bundle) != 1) return nullptr;
+  // The bundle is indexed by subject and each of its certificates decoded
+  // when a handshake first needs it; a file the index cannot take is read
+  // whole, as before.
+  if (bundle != nullptr && !net_internal::AddLazyCaBundle(store.get(), bundle) &&
+      X509_STORE_load_file(store.get(), bundle) != 1) {
+    return nullptr;
+  }
   if (directory != nullptr && X509_STORE_load_path(store.get(), directory) != 1) return nullptr;
   if (!extraCaFile.empty() && X509_STORE_load_file(store.get(), extraCaFile.c_str()) != 1) {
     return nullptr;

@@ -16,8 +16,11 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -206,13 +209,14 @@ size_t NonAsciiCharLength(std::string_view text, size_t i) {
 
 }  // namespace
 
-// ASCII bytes stand for themselves in both encodings, so runs of them are
-// copied as they are and only the stretches of characters in between go
-// through the converter. A stretch ends where an ASCII byte starts the next
-// character (a trail byte, even an ASCII one, stays with its lead), or at a
-// two-byte code the program reads otherwise than the converter, so the result
-// equals reading the whole text one character after the other.
-std::string GbkToUtf8(std::string_view gbk) {
+namespace {
+
+// Decoding through the converter. ASCII bytes stand for themselves in both encodings, so runs of
+// them are copied as they are and only the stretches of characters in between go through the
+// converter. A stretch ends where an ASCII byte starts the next character (a trail byte, even an
+// ASCII one, stays with its lead), or at a two-byte code the program reads otherwise than the
+// converter, so the result equals reading the whole text one character after the other.
+std::string GbkToUtf8ByConverter(std::string_view gbk) {
   std::string out;
   out.reserve(gbk.size() + gbk.size() / 2);
   const auto ascii = [&](size_t i) { return static_cast<unsigned char>(gbk[i]) < 0x80; };
@@ -238,6 +242,97 @@ std::string GbkToUtf8(std::string_view gbk) {
       AppendUtf8(privateUse, out);
       i += 2;
     }
+  }
+  return out;
+}
+
+// The UTF-8 of every two-byte code with a trail byte from 40 to FE (but 7F),
+// each read as GbkToUtf8ByConverter reads it, filled a lead byte at a time
+// when a text first holds that lead: its pairs go through the converter in
+// one text, a line end after each (no pair reads as one, and the converter
+// reads a pair the same wherever it stands), and the codes the program reads
+// otherwise than the converter are set on their own. Decoding a page then
+// costs a table look-up a character instead of the converter's work.
+class TwoByteCodes {
+ public:
+  static bool Holds(unsigned char trail) { return trail >= 0x40 && trail <= 0xFE; }
+
+  // `lead` from 81 to FE, `trail` one that Holds.
+  std::string_view Of(unsigned char lead, unsigned char trail) {
+    Row& row = rows_[lead - 0x81];
+    if (!row.ready.load(std::memory_order_acquire)) Fill(lead, row);
+    const Entry& entry = row.entries[trail - 0x40];
+    return {entry.bytes, entry.length};
+  }
+
+ private:
+  static constexpr size_t kTrails = 0xFE - 0x40 + 1;
+  struct Entry {
+    unsigned char length = 0;
+    char bytes[7];
+  };
+  struct Row {
+    std::atomic<bool> ready{false};
+    Entry entries[kTrails];
+  };
+
+  void Fill(unsigned char lead, Row& row) {
+    std::lock_guard lock(mutex_);
+    if (row.ready.load(std::memory_order_relaxed)) return;
+    std::string pairs;
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      pairs += {static_cast<char>(lead), static_cast<char>(trail), '\n'};
+    }
+    const std::string utf8 = Gb18030ToUtf8Converter().Run(pairs, ReadUnconvertedCharacter);
+    size_t start = 0;
+    for (size_t i = 0; i < kTrails; ++i) {
+      const size_t end = utf8.find('\n', start);
+      std::string one = utf8.substr(start, end - start);
+      const std::string_view pair = std::string_view(pairs).substr(i * 3, 2);
+      if (const char32_t c = gb18030::PrivateUseOfTwoByteCode(pair)) {
+        one.clear();
+        AppendUtf8(c, one);
+      }
+      Entry& entry = row.entries[i];
+      entry.length = static_cast<unsigned char>(std::min(one.size(), sizeof entry.bytes));
+      one.copy(entry.bytes, entry.length);
+      start = end + 1;
+    }
+    row.ready.store(true, std::memory_order_release);
+  }
+
+  std::mutex mutex_;
+  Row rows_[0xFE - 0x81 + 1];
+};
+
+TwoByteCodes& TwoByteCodeTable() {
+  static TwoByteCodes table;
+  return table;
+}
+
+}  // namespace
+
+// Runs of ASCII are copied, two-byte codes looked up, and the rest (the
+// one-byte 0x80 and FF, four-byte codes, a lead byte before a byte that is
+// no trail, a lead byte cut off) read one character at a time through the
+// converter: the same result as reading the whole text through it.
+std::string GbkToUtf8(std::string_view gbk) {
+  TwoByteCodes& codes = TwoByteCodeTable();
+  std::string out;
+  out.reserve(gbk.size() + gbk.size() / 2);
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(gbk[i]); };
+  for (size_t i = 0; i < gbk.size();) {
+    const size_t runStart = i;
+    while (i < gbk.size() && byte(i) < 0x80) ++i;
+    out.append(gbk.substr(runStart, i - runStart));
+    if (i == gbk.size()) break;
+    const size_t length = NonAsciiCharLength(gbk, i);
+    if (length == 2 && TwoByteCodes::Holds(byte(i + 1))) {
+      out.append(codes.Of(byte(i), byte(i + 1)));
+    } else {
+      out.append(GbkToUtf8ByConverter(gbk.substr(i, length)));
+    }
+    i += length;
   }
   return out;
 }

@@ -45,6 +45,22 @@ using MatchContext = std::unique_ptr<pcre2_match_context, PcreDeleter<pcre2_matc
 using MatchData = std::unique_ptr<pcre2_match_data, PcreDeleter<pcre2_match_data_free>>;
 using JitStack = std::unique_ptr<pcre2_jit_stack, PcreDeleter<pcre2_jit_stack_free>>;
 
+// The UTF-8 form of `subject`. A listing page is matched by two matchers in
+// turn (a board's row pattern and its pair pattern): the second finds the
+// page converted by the first. Pages up to kKeptSubject bytes are kept, one
+// a thread.
+constexpr size_t kKeptSubject = 1 << 20;
+std::string SubjectUtf8(const Text& subject) {
+  thread_local Text lastGbk;
+  thread_local std::string lastUtf8;
+  if (subject.size() > kKeptSubject) return GbkToUtf8(subject);
+  if (subject != lastGbk || lastUtf8.empty()) {
+    lastUtf8 = GbkToUtf8(subject);
+    lastGbk = subject;
+  }
+  return lastUtf8;
+}
+
 }  // namespace
 
 struct RegexMatcher::State {
@@ -111,7 +127,7 @@ bool RegexMatcher::Create(const Text& pattern, const Text& subject, bool caseSen
   if (!s.Compile(quoteMarker ? QuoteMarker(pattern) : pattern, options)) return false;
   const bool jit = s.jit;
 
-  s.subject = GbkToUtf8(subject);
+  s.subject = SubjectUtf8(subject);
 
   const MatchData data(pcre2_match_data_create_from_pattern(s.code, nullptr));
   const MatchContext matchContext(pcre2_match_context_create(nullptr));

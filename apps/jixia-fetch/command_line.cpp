@@ -31,7 +31,8 @@ constexpr ModeHelp kModes[] = {
     {Mode::Check, "--check", "jixia-fetch --check",
      "page 1 of every board: SITE, BOARD, status, bytes, posts, milliseconds"},
     {Mode::Serve, "--serve", "jixia-fetch --serve [HOST:]PORT [--max-pages N] [--cache-seconds S]",
-     "a local feed server: /, /atom/SITE/BOARD?pages=N, /json/SITE/BOARD?pages=N"},
+     "a local feed server: /, /atom/SITE/BOARD?pages=N&match=R&exclude=R,\n"
+     "      /json/SITE/BOARD?pages=N, /atom/watch?boards=SITE/BOARD,...&match=R, /opml"},
     {Mode::Watch, "--watch",
      "jixia-fetch --watch SITE BOARD [SITE BOARD ...] | --all [--every S] [--match RE] ...",
      "fetches the boards every S seconds (default 300) and prints each new post once,\n"

@@ -1,205 +1,343 @@
 #include "apps/jixia-fetch/feed_server.h"
 
-#include <httplib.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
-#include <cctype>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <future>
+#include <cstdio>
 #include <iostream>
-#include <map>
-#include <memory>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
-#include "apps/jixia-fetch/board_check.h"
-#include "apps/jixia-fetch/board_lookup.h"
-#include "apps/jixia-fetch/output_formats.h"
+#include "apps/jixia-fetch/feed_pages.h"
+#include "apps/jixia-fetch/http_validators.h"
+#include "apps/jixia-fetch/listen_socket.h"
+#include "apps/jixia-fetch/rendered_feeds.h"
+#include "apps/jixia-fetch/request_log.h"
 #include "apps/jixia-fetch/stop_signal.h"
-#include "apps/jixia-fetch/xml_text.h"
-#include "listing/board_scheduler.h"
-#include "net/exclusive_listen.h"
-#include "text/codepage.h"
 
 namespace jixia::fetch_tool {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using SharedResult = std::shared_ptr<const FetchedBoard>;
+constexpr int kFailureSeconds = 15;          // a fetch with a failed page is reused this long
+constexpr size_t kRenderedCapacity = 256;    // renderings kept
+constexpr unsigned kConnectionLimit = 1000;  // connections open at once
+constexpr unsigned kIdleSeconds = 30;        // a silent or stuck connection is closed after this
+constexpr size_t kConnectionMemory = 32 * 1024;       // a request's header block must fit in it
+constexpr auto kStopGrace = std::chrono::seconds(2);  // for answers still going out at a stop
+constexpr const char kTextType[] = "text/plain; charset=utf-8";
 
-// Fetches of one board and page count, kept for the cache time and shared
-// by the requests that arrive meanwhile.
-class BoardCache {
- public:
-  // Fetches go through a scheduler of `workers`: one request at a time
-  // against a site.
-  BoardCache(const BoardFetchSettings& fetch, int cacheSeconds, int workers)
-      : fetch_(fetch), cacheTime_(std::chrono::seconds(cacheSeconds)), scheduler_(workers) {}
-
-  SharedResult Get(const ListingSource& source, int pages) {
-    std::promise<SharedResult> promise;
-    std::shared_future<SharedResult> result;
-    bool fetchHere = false;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      const auto key = std::make_pair(&source, pages);
-      const auto it = entries_.find(key);
-      if (it != entries_.end() && Clock::now() - it->second.started < cacheTime_) {
-        result = it->second.result;
-      } else {
-        result = promise.get_future().share();
-        entries_[key] = {result, Clock::now()};
-        fetchHere = true;
-      }
-    }
-    if (fetchHere) Fetch(source, pages, std::move(promise));
-    return result.get();
-  }
-
-  // The last result line of `source`; empty before its first fetch.
-  std::string LastResult(const ListingSource& source) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = last_.find(&source);
-    return it == last_.end() ? std::string() : it->second;
-  }
-
- private:
-  void Fetch(const ListingSource& source, int pages, std::promise<SharedResult> promise) {
-    BoardFetchSettings settings = fetch_;
-    settings.pages = std::to_string(pages);
-    auto shared = std::make_shared<std::promise<SharedResult>>(std::move(promise));
-    scheduler_.Submit(source, settings, [this, &source, shared](FetchedBoard& board) {
-      try {
-        auto fetched = std::make_shared<const FetchedBoard>(std::move(board));
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          last_[&source] = HealthLine(HealthOf(*fetched));
-        }
-        shared->set_value(fetched);
-      } catch (...) {
-        // The requests waiting for this fetch fail with it instead of waiting forever.
-        shared->set_exception(std::current_exception());
-      }
-    });
-  }
-
-  struct Entry {
-    std::shared_future<SharedResult> result;
-    Clock::time_point started;
-  };
-
-  BoardFetchSettings fetch_;
-  Clock::duration cacheTime_;
-  std::mutex mutex_;
-  std::map<std::pair<const ListingSource*, int>, Entry> entries_;
-  std::map<const ListingSource*, std::string> last_;
-  // Last: its fetches end (and their callbacks into this cache run) first.
-  BoardScheduler scheduler_;
+// One request (MHD's per-request pointer): made when its request line has
+// arrived, freed when its answer has been sent or the connection closed.
+struct Exchange {
+  std::string target;  // as sent
+  std::string method = "-";
+  int status = 0;  // 0: never answered by the handler
+  bool started = false;
+  FeedRequest request;
+  // The fetches it waits for, one a board of the request; filled from the
+  // fetching threads under `mutex`.
+  std::mutex mutex;
+  std::vector<SharedBoard> boards;
+  size_t pending = 0;
+  bool suspended = false;
+  SharedRendered answer;  // the bytes being sent
 };
 
-std::string PercentEncoded(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
-      encoded += c;
-    } else {
-      encoded += '%';
-      encoded += kHex[byte >> 4];
-      encoded += kHex[byte & 15];
+class FeedServer {
+ public:
+  FeedServer(const std::vector<ListingSource>& table, const FeedServerSettings& settings)
+      : table_(table),
+        settings_(settings),
+        cache_(settings.fetch, settings.cacheSeconds, kFailureSeconds, settings.workers),
+        rendered_(kRenderedCapacity) {}
+
+  // Starts answering on `listening` (which it then owns); false when MHD
+  // cannot start.
+  bool Start(int listening, int port);
+  // Ends the fetches (their waiting requests are answered) and the server.
+  void Stop();
+
+  RequestLog& Log() { return log_; }
+
+ private:
+  static void* OnRequestLine(void* self, const char* uri, MHD_Connection*);
+  static MHD_Result OnRequest(void* self, MHD_Connection* connection, const char* url,
+                              const char* method, const char* version, const char* upload,
+                              size_t* uploadSize, void** context);
+  static void OnCompleted(void* self, MHD_Connection*, void** context, MHD_RequestTerminationCode);
+  static void OnConnection(void*, MHD_Connection* connection, void**,
+                           MHD_ConnectionNotificationCode code);
+
+  MHD_Result Begin(MHD_Connection* connection, Exchange& exchange);
+  void Deliver(MHD_Connection* connection, Exchange& exchange, size_t index, SharedBoard board);
+  MHD_Result AnswerFeed(MHD_Connection* connection, Exchange& exchange);
+  MHD_Result AnswerText(MHD_Connection* connection, Exchange& exchange, int status,
+                        const char* type, const std::string& body);
+  std::string Base(MHD_Connection* connection) const;
+
+  const std::vector<ListingSource>& table_;
+  FeedServerSettings settings_;
+  int port_ = 0;
+  FeedCache cache_;
+  RenderedFeeds rendered_;
+  RequestLog log_;
+  // Requests being answered: from their handler's start until the answer is
+  // sent (or the connection lost).
+  std::atomic<int> answering_{0};
+  MHD_Daemon* daemon_ = nullptr;
+};
+
+void* FeedServer::OnRequestLine(void*, const char* uri, MHD_Connection*) {
+  auto* exchange = new Exchange;
+  exchange->target = uri;
+  return exchange;
+}
+
+void FeedServer::OnConnection(void*, MHD_Connection* connection, void**,
+                              MHD_ConnectionNotificationCode code) {
+  if (code != MHD_CONNECTION_NOTIFY_STARTED) return;
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+  const int yes = 1;
+  // An answer goes out at once, not after the client's delayed acknowledgement.
+  if (info != nullptr) setsockopt(info->connect_fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+}
+
+void FeedServer::OnCompleted(void* self, MHD_Connection*, void** context,
+                             MHD_RequestTerminationCode) {
+  auto* exchange = static_cast<Exchange*>(*context);
+  if (exchange == nullptr) return;
+  auto& server = *static_cast<FeedServer*>(self);
+  if (exchange->started) --server.answering_;
+  const std::string line = exchange->method + ' ' + exchange->target + ' ' +
+                           (exchange->status ? std::to_string(exchange->status) : "-") + '\n';
+  server.log_.Add(line);
+  delete exchange;
+  *context = nullptr;
+}
+
+MHD_Result FeedServer::OnRequest(void* self, MHD_Connection* connection, const char*,
+                                 const char* method, const char*, const char*, size_t* uploadSize,
+                                 void** context) {
+  auto& server = *static_cast<FeedServer*>(self);
+  auto& exchange = *static_cast<Exchange*>(*context);
+  if (exchange.method == "-") {
+    // The first call comes with the header block. An answer queued this
+    // early would make MHD close the connection after it: answer from the
+    // next call, once the request (and any body, read and dropped) is in.
+    exchange.method = method;
+    return MHD_YES;
+  }
+  if (*uploadSize != 0) {
+    *uploadSize = 0;
+    return MHD_YES;
+  }
+  if (!exchange.started) {
+    exchange.started = true;
+    ++server.answering_;
+    return server.Begin(connection, exchange);
+  }
+  return server.AnswerFeed(connection, exchange);
+}
+
+MHD_Result FeedServer::Begin(MHD_Connection* connection, Exchange& exchange) {
+  if (exchange.method != MHD_HTTP_METHOD_GET && exchange.method != MHD_HTTP_METHOD_HEAD) {
+    return AnswerText(connection, exchange, MHD_HTTP_METHOD_NOT_ALLOWED, kTextType,
+                      "only GET and HEAD\n");
+  }
+  auto read = ReadFeedRequest(exchange.target, table_, settings_.maxPages);
+  if (auto* error = std::get_if<FeedRequestError>(&read)) {
+    return AnswerText(connection, exchange, error->status, kTextType, error->message + "\n");
+  }
+  exchange.request = std::move(std::get<FeedRequest>(read));
+  switch (exchange.request.kind) {
+    case FeedRequest::Kind::Index:
+      return AnswerText(connection, exchange, MHD_HTTP_OK, "text/html; charset=utf-8",
+                        IndexPage(table_, cache_));
+    case FeedRequest::Kind::Opml:
+      return AnswerText(connection, exchange, MHD_HTTP_OK, "text/x-opml; charset=utf-8",
+                        OpmlDocument(table_, Base(connection)));
+    default:
+      break;
+  }
+  const std::vector<const ListingSource*>& boards = exchange.request.boards;
+  {
+    std::lock_guard lock(exchange.mutex);
+    exchange.boards.resize(boards.size());
+    exchange.pending = boards.size();
+  }
+  for (size_t i = 0; i < boards.size(); ++i) {
+    cache_.Want(*boards[i], exchange.request.pages,
+                [this, connection, &exchange, i](SharedBoard b) {
+                  Deliver(connection, exchange, i, std::move(b));
+                });
+  }
+  std::unique_lock lock(exchange.mutex);
+  if (exchange.pending == 0) {
+    lock.unlock();
+    return AnswerFeed(connection, exchange);
+  }
+  // Resumed by the last fetch to arrive; the handler then runs again.
+  exchange.suspended = true;
+  MHD_suspend_connection(connection);
+  return MHD_YES;
+}
+
+void FeedServer::Deliver(MHD_Connection* connection, Exchange& exchange, size_t index,
+                         SharedBoard board) {
+  bool resume = false;
+  {
+    std::lock_guard lock(exchange.mutex);
+    exchange.boards[index] = std::move(board);
+    resume = --exchange.pending == 0 && exchange.suspended;
+  }
+  // The exchange may be gone once resumed: nothing touches it after this.
+  if (resume) MHD_resume_connection(connection);
+}
+
+MHD_Result FeedServer::AnswerFeed(MHD_Connection* connection, Exchange& exchange) {
+  std::vector<SharedBoard> boards;
+  {
+    std::lock_guard lock(exchange.mutex);
+    boards = exchange.boards;
+  }
+  for (const SharedBoard& board : boards) {
+    if (!board || board->Report().stoppedBefore > 0) {
+      return AnswerText(connection, exchange, MHD_HTTP_SERVICE_UNAVAILABLE, kTextType,
+                        "the server is stopping\n");
     }
   }
-  return encoded;
+  exchange.answer = rendered_.Get(exchange.request, boards);
+  const RenderedFeed& answer = *exchange.answer;
+  const char* accepted =
+      MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+  const bool gzip = !answer.gzipBody.empty() && accepted != nullptr && AcceptsGzip(accepted);
+  const std::string& etag = gzip ? answer.gzipEtag : answer.etag;
+  const bool notModified =
+      answer.status == MHD_HTTP_OK &&
+      NotModified(
+          MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH),
+          MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
+                                      MHD_HTTP_HEADER_IF_MODIFIED_SINCE),
+          {etag}, answer.lastModified);
+  const std::string& body = gzip ? answer.gzipBody : answer.body;
+  // The bytes stay alive with the exchange until the answer has been sent.
+  MHD_Response* response = MHD_create_response_from_buffer(
+      notModified ? 0 : body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_PERSISTENT);
+  if (response == nullptr) return MHD_NO;
+  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, answer.contentType.c_str());
+  MHD_add_response_header(response, MHD_HTTP_HEADER_ETAG, etag.c_str());
+  MHD_add_response_header(response, MHD_HTTP_HEADER_LAST_MODIFIED,
+                          HttpDate(answer.lastModified).c_str());
+  MHD_add_response_header(response, MHD_HTTP_HEADER_VARY, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+  if (gzip && !notModified) MHD_add_response_header(response, "Content-Encoding", "gzip");
+  if (answer.failed) MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+  exchange.status = notModified ? MHD_HTTP_NOT_MODIFIED : answer.status;
+  const MHD_Result queued = MHD_queue_response(connection, exchange.status, response);
+  MHD_destroy_response(response);
+  return queued;
 }
 
-std::string IndexPage(const std::vector<ListingSource>& boards, BoardCache& cache) {
-  std::ostringstream page;
-  page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>jixia-fetch "
-          "feeds</title></head>\n<body>\n<h1>jixia-fetch feeds</h1>\n<table>\n"
-          "<tr><th>site</th><th>board</th><th>feeds</th><th>last result</th></tr>\n";
-  for (const ListingSource& source : boards) {
-    const std::string site = GbkToUtf8(source.site);
-    const std::string board = GbkToUtf8(source.board);
-    const std::string path = PercentEncoded(site) + "/" + PercentEncoded(board);
-    page << "<tr><td>" << XmlEscaped(site) << "</td><td>" << XmlEscaped(board)
-         << "</td><td><a href=\"/atom/" << path << "?pages=1\">Atom</a> <a href=\"/json/" << path
-         << "?pages=1\">JSON</a></td><td>" << XmlEscaped(cache.LastResult(source))
-         << "</td></tr>\n";
+MHD_Result FeedServer::AnswerText(MHD_Connection* connection, Exchange& exchange, int status,
+                                  const char* type, const std::string& body) {
+  MHD_Response* response = MHD_create_response_from_buffer(
+      body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+  if (response == nullptr) return MHD_NO;
+  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+  if (status == MHD_HTTP_METHOD_NOT_ALLOWED) {
+    MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
   }
-  page << "</table>\n</body></html>\n";
-  return page.str();
+  exchange.status = status;
+  const MHD_Result queued = MHD_queue_response(connection, status, response);
+  MHD_destroy_response(response);
+  return queued;
 }
 
-// The page count of a request: 1 without the parameter; nullopt unless it is
-// a number from 1 to `maxPages`.
-std::optional<int> PagesOf(const httplib::Request& request, int maxPages) {
-  if (!request.has_param("pages")) return 1;
-  const std::string text = request.get_param_value("pages");
-  if (text.empty() || text.size() > 6 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
-    return std::nullopt;
+// "http://" and the address the client used (its Host line), or this
+// server's own address when that line is missing or not a host.
+std::string FeedServer::Base(MHD_Connection* connection) const {
+  const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
+  if (host != nullptr) {
+    if (std::optional<std::string> base = BaseFromHost(host)) return *base;
   }
-  const int pages = std::stoi(text);
-  if (pages < 1 || pages > maxPages) return std::nullopt;
-  return pages;
+  const bool v6 = settings_.host.find(':') != std::string::npos;
+  return "http://" + (v6 ? "[" + settings_.host + "]" : settings_.host) + ":" +
+         std::to_string(port_);
+}
+
+bool FeedServer::Start(int listening, int port) {
+  port_ = port;
+  const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
+  MHD_OptionItem options[] = {
+      {MHD_OPTION_LISTEN_SOCKET, static_cast<intptr_t>(listening), nullptr},
+      {MHD_OPTION_THREAD_POOL_SIZE, static_cast<intptr_t>(threads), nullptr},
+      {MHD_OPTION_CONNECTION_LIMIT, kConnectionLimit, nullptr},
+      {MHD_OPTION_CONNECTION_TIMEOUT, kIdleSeconds, nullptr},
+      {MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, nullptr},
+      {MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&OnRequestLine), this},
+      {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&OnCompleted), this},
+      {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&OnConnection), this},
+      {MHD_OPTION_END, 0, nullptr},
+  };
+  daemon_ = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
+                             nullptr, &OnRequest, this, MHD_OPTION_ARRAY, options, MHD_OPTION_END);
+  if (daemon_ == nullptr) close(listening);
+  return daemon_ != nullptr;
+}
+
+void FeedServer::Stop() {
+  // No new connection; every request waiting for a fetch is resumed with
+  // what the given-up fetch left (503) and, like those already being
+  // answered, gets its answer out before the server ends (for a while: a
+  // client that does not read is not waited for).
+  const int listening = MHD_quiesce_daemon(daemon_);
+  cache_.Close();
+  const auto end = std::chrono::steady_clock::now() + kStopGrace;
+  while (answering_ > 0 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  MHD_stop_daemon(daemon_);
+  if (listening >= 0) close(listening);
+  log_.Flush();
+}
+
+// Room for the connections: raises the soft limit of open files when it is
+// lower than they need.
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  const rlim_t wanted = std::min<rlim_t>(limit.rlim_max, kConnectionLimit + 256);
+  if (limit.rlim_cur >= wanted) return;
+  limit.rlim_cur = wanted;
+  setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 }  // namespace
 
 bool ServeFeeds(const std::vector<ListingSource>& boards, const FeedServerSettings& settings,
                 std::string* error) {
-  BoardCache cache(settings.fetch, settings.cacheSeconds, settings.workers);
-  httplib::Server server;
-  server.set_socket_options(SetExclusiveListenOptions);
-  std::mutex logMutex;
-  server.set_logger(
-      [&logMutex](const httplib::Request& request, const httplib::Response& response) {
-        std::ostringstream line;
-        line << request.method << ' ' << request.target << ' ' << response.status << '\n';
-        std::lock_guard<std::mutex> lock(logMutex);
-        std::cerr << line.str() << std::flush;
-      });
-  server.Get("/", [&](const httplib::Request&, httplib::Response& response) {
-    response.set_content(IndexPage(boards, cache), "text/html; charset=utf-8");
-  });
-  server.Get(R"(/(atom|json)/([^/]+)/([^/]+))", [&](const httplib::Request& request,
-                                                    httplib::Response& response) {
-    std::string why;
-    const ListingSource* source = FindBoard(boards, request.matches[2], request.matches[3], &why);
-    if (!source) {
-      response.status = 404;
-      response.set_content(why + "\n", "text/plain; charset=utf-8");
-      return;
-    }
-    const std::optional<int> pages = PagesOf(request, settings.maxPages);
-    if (!pages) {
-      response.status = 400;
-      response.set_content("pages: a number from 1 to " + std::to_string(settings.maxPages) + "\n",
-                           "text/plain; charset=utf-8");
-      return;
-    }
-    const SharedResult result = cache.Get(*source, *pages);
-    const OutputFormat& format = *FindOutputFormat(request.matches[1].str());
-    std::ostringstream body;
-    format.writeBoard(*result, body);
-    response.set_content(body.str(), std::string(format.contentType));
-  });
-
-  const int port = settings.port == 0
-                       ? server.bind_to_any_port(settings.host)
-                       : (server.bind_to_port(settings.host, settings.port) ? settings.port : -1);
-  if (port <= 0) {
-    *error = "cannot listen on " + settings.host + ":" + std::to_string(settings.port);
+  RaiseOpenFileLimit();
+  int port = 0;
+  const int listening = ListenOn(settings.host, settings.port, &port, error);
+  if (listening < 0) return false;
+  FeedServer server(boards, settings);
+  if (!server.Start(listening, port)) {
+    *error = "cannot start the feed server on " + settings.host + ":" + std::to_string(port);
     return false;
   }
-  std::thread listening([&server] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::cout << "http://" << settings.host << ":" << port << "/" << std::endl;
-  while (StopSignal() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  server.stop();
-  listening.join();
+  while (StopSignal() == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    server.Log().Flush();
+  }
+  server.Stop();
   return true;
 }
 

@@ -12,8 +12,14 @@ JIXIA_PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool openbox
   dbus python3-dbus python3-gi
   curl time hyperfine python3-requests python3-feedparser
-  zlib1g-dev libbrotli-dev
+  zlib1g-dev libbrotli-dev libmicrohttpd-dev
   libsqlite3-dev libsystemd-dev dbus python3-dbus python3-gi
+)
+
+# What the benchmarks in bench/ need besides (never the tests): a load
+# generator and a static web server to compare the feed server with.
+JIXIA_BENCH_PACKAGES=(
+  wrk nginx-light
 )
 
 # What scripts/test --package needs besides: the package's making, installing

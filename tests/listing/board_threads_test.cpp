@@ -87,7 +87,7 @@ TEST(FetchBoard, HandsOutItsRowsPageByPage) {
   EXPECT_EQ(rows.back()[1], Utf8ToGbk(ListSiteTitle(3, 3)));
 }
 
-TEST(FetchBoard, ACancelledFetchEndsBeforeItsNextPageKeepingItsRows) {
+TEST(FetchBoard, ACancelledFetchEndsAtOnceKeepingItsRows) {
   enum class Switch { Own, Scheduler };
   for (const Switch which : {Switch::Own, Switch::Scheduler}) {
     SCOPED_TRACE(which == Switch::Own ? "own switch" : "CancelAll");
@@ -110,11 +110,17 @@ TEST(FetchBoard, ACancelledFetchEndsBeforeItsNextPageKeepingItsRows) {
     } else {
       scheduler.CancelAll();
     }
+    // The request in flight is given up at once: the fetch ends without it.
+    for (;;) {
+      std::lock_guard lock(mutex);
+      if (!reports.empty()) break;
+    }
     site.Release(2);
     scheduler.WaitIdle();
     ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0].stoppedBefore, 3);
-    EXPECT_EQ(reports[0].pages.size(), 2u);
+    EXPECT_EQ(reports[0].stoppedBefore, 2);
+    EXPECT_EQ(reports[0].pages.size(), 1u);
+    EXPECT_TRUE(reports[0].failures.empty());
     // The switch of one fetch leaves the next one be; CancelAll ends it too.
     if (which == Switch::Own) {
       EXPECT_EQ(site.Requested(), (std::vector<int>{1, 2, 1, 2, 3, 4, 5}));

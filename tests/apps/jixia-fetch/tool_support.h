@@ -90,6 +90,7 @@ class ToolProcess {
   }
 
   void Signal(int number) { kill(pid_, number); }
+  pid_t Pid() const { return pid_; }
   std::string Out() const { return Slurp(dir_ + "/out"); }
   std::string Err() const { return Slurp(dir_ + "/err"); }
 
@@ -214,14 +215,16 @@ inline std::string ClosedHost() {
 }
 
 // An Atom document as the system's feed parser reads it:
-// {"bozo", "title", "id", "updated", "entries": [{"title", "link", "id",
+// {"bozo", "title", "id", "subtitle", "updated", "entries": [{"title", "link", "id",
 // "updated" (seconds since 1970 or null), "author", "summary"}]}.
-inline nlohmann::json ReadFeed(const std::string& atom) {
+// With `opml`, an OPML document as the standard XML parser reads it (see
+// read_feed.py).
+inline nlohmann::json ReadFeed(const std::string& atom, bool opml = false) {
   const std::string dir =
       std::filesystem::temp_directory_path() / ("jixia-feed-" + std::to_string(getpid()) + ".xml");
   std::ofstream(dir, std::ios::binary) << atom;
-  const std::string command =
-      std::string("'") + kSystemPython + "' '" + kReadFeedScript + "' '" + dir + "'";
+  const std::string command = std::string("'") + kSystemPython + "' '" + kReadFeedScript + "' " +
+                              (opml ? "--opml '" : "'") + dir + "'";
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
   char buffer[4096];
