@@ -3,6 +3,7 @@
 #include <ctime>
 #include <sstream>
 
+#include "apps/jixia-fetch/http_validators.h"
 #include "apps/jixia-fetch/stop_signal.h"
 #include "net/connection_scope.h"
 #include "net/url_parts.h"
@@ -32,11 +33,9 @@ std::optional<std::int64_t> RetryAfterSeconds(const std::string& headerBlock,
         value.find_first_not_of("0123456789") == std::string::npos) {
       return std::stoll(value);
     }
-    std::tm parts{};
-    const char* end = strptime(value.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &parts);
-    if (!end || *end != '\0') return std::nullopt;
-    const std::int64_t when = timegm(&parts);
-    return when > nowSeconds ? when - nowSeconds : 0;
+    const std::optional<std::int64_t> when = ParseHttpDate(value);
+    if (!when) return std::nullopt;
+    return *when > nowSeconds ? *when - nowSeconds : 0;
   }
   return std::nullopt;
 }
