@@ -29,6 +29,7 @@
 #include "listing/board_fetch.h"
 #include "listing/source_table.h"
 #include "net/tls_trust.h"
+#include "tests/gui/main_window/window_test_support.h"
 #include "text/codepage.h"
 
 namespace jixia::bench {
@@ -69,18 +70,6 @@ double EngineRun(const ListingSource& source, const std::string& pages, size_t* 
   return clock.nsecsElapsed() / 1e6;
 }
 
-// Selects, in every tab control above `widget`, the page holding it: the
-// board is fetched as a user watches it, its list shown.
-void Reveal(QWidget* widget) {
-  for (QWidget* child = widget; child != nullptr; child = child->parentWidget()) {
-    auto* tabs = qobject_cast<TabControl*>(child->parentWidget());
-    if (tabs == nullptr) continue;
-    for (int i = 0; i < tabs->count(); ++i) {
-      if (tabs->page(i) == child) tabs->setCurrentIndex(i);
-    }
-  }
-}
-
 // One run of jixia-fetch itself on the board, its rows written to
 // /dev/null: the program a user runs, from its start to its end.
 double ToolRun(const demo::DemoSites& sites, const Board& board, const std::string& pages) {
@@ -106,7 +95,7 @@ double WindowRun(MainWindow& window, const ListingSource& source, size_t* rows) 
   const BoardPage& page = *source.design;
   auto* button = window.findChild<QPushButton*>(QString::fromUtf8(page.button));
   auto* list = window.findChild<ReportListView*>(QString::fromUtf8(page.list));
-  Reveal(list);
+  test::Reveal(list);
   QCoreApplication::processEvents();
   QElapsedTimer clock;
   clock.start();
