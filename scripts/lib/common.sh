@@ -13,7 +13,7 @@ JIXIA_PACKAGES=(
   dbus python3-dbus python3-gi
   curl time hyperfine python3-requests python3-feedparser
   zlib1g-dev libbrotli-dev libmicrohttpd-dev
-  libsqlite3-dev libsystemd-dev dbus python3-dbus python3-gi
+  libsqlite3-dev libsystemd-dev
 )
 
 # What the benchmarks in bench/ need besides (never the tests): a load
