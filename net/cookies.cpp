@@ -88,4 +88,9 @@ Text CookieMerge(Text& cookies, Text& incoming) {
   return result;
 }
 
+Text MergeReceivedCookies(Text received, Text* cookies, bool merge) {
+  if (!merge || cookies == nullptr) return received;
+  return CookieMerge(*cookies, received);
+}
+
 }  // namespace jixia

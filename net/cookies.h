@@ -21,4 +21,10 @@ Text CollectCookies(const Text& headerBlock);
 // which is also returned.
 Text CookieMerge(Text& cookies, Text& incoming);
 
+// The cookies a response set (`received`), merged into the caller's cookie
+// text when `merge` is set and the caller gave one (`cookies` non-null):
+// CookieMerge rewrites *cookies and the merged text comes back. Otherwise
+// `received` as it is.
+Text MergeReceivedCookies(Text received, Text* cookies, bool merge);
+
 }  // namespace jixia

@@ -42,8 +42,8 @@ Bytes SimpleFetch(const Text& url, const SimpleFetchOptions& options) {
   // The whole header block, whatever its size.
   const Text headers = net_internal::HandedOnHeaders(response.headerBlock);
   if (options.responseHeaders != nullptr) *options.responseHeaders = headers;
-  const Text received = net_internal::MergeReceivedCookies(CollectCookies(headers), options.cookies,
-                                                           options.mergeCookies);
+  const Text received =
+      MergeReceivedCookies(CollectCookies(headers), options.cookies, options.mergeCookies);
   if (options.responseCookies != nullptr) *options.responseCookies = received;
   return std::move(response.body);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "net/connection_scope.h"
 #include "net/cookies.h"
 #include "net/event_hook.h"
 #include "net/internal/request_plan.h"
@@ -94,7 +95,7 @@ Text HandOnHeaders(const std::string& headerBlock, const WebRequestOptions& opti
   // The merge reads the caller's cookie text as it stands now: a handler run
   // at an event point above may have rewritten it.
   if (options.mergeCookies && options.cookies != nullptr) {
-    const Text merged = net_internal::MergeReceivedCookies(received, options.cookies, true);
+    const Text merged = MergeReceivedCookies(received, options.cookies, true);
     if (options.responseCookies != nullptr) *options.responseCookies = merged;
   }
   return headers;
@@ -143,6 +144,8 @@ Text WebRequest(const Text& url, const WebRequestOptions& options) {
   if (!net_internal::PlanWebRequest(url, options, &plan)) {
     return GiveUp(options, RequestOutcome::Failure(701));
   }
+  // The fetch's kept connection, when the caller gave one.
+  plan.share = options.connection != nullptr ? options.connection->NativeHandle() : nullptr;
   net_internal::StagedRequest request(plan);
   if (const SetUpStage refused = request.SetUp(); refused != SetUpStage::kReady) {
     const int failure = kSetUpFailures[static_cast<size_t>(refused)].number;

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "net/tls_trust.h"
+#include "net/internal/shared_trust.h"
 
 namespace jixia::net_internal {
 

@@ -1,6 +1,5 @@
 #include "net/internal/request_plan.h"
 
-#include "net/connection_scope.h"
 #include "net/internal/default_headers.h"
 #include "net/url_parts.h"
 #include "text/markers.h"
@@ -105,7 +104,6 @@ bool PlanWebRequest(const Text& url, const WebRequestOptions& options, RequestPl
   plan->proxyLogin = {options.proxyUser, options.proxyPassword};
   plan->proxy = options.proxy;
   plan->proxyFromEnvironment = options.proxyFromEnvironment;
-  plan->share = options.connection != nullptr ? options.connection->NativeHandle() : nullptr;
   const long long timeoutMs = EffectiveTimeoutMs(options.timeoutSeconds);
   plan->connectTimeoutMs = options.connectTimeoutMs > 0 ? options.connectTimeoutMs : timeoutMs;
   plan->idleTimeoutMs = options.idleTimeoutMs > 0 ? options.idleTimeoutMs : timeoutMs;

@@ -56,7 +56,8 @@ struct RequestPlan {
   // The connection and its limits.
   Text proxy;  // host:port; empty: direct, or the environment's with proxyFromEnvironment
   bool proxyFromEnvironment = false;
-  void* share = nullptr;  // CURLSH* of the caller's ConnectionScope; null: a connection of its own
+  void* share = nullptr;  // CURLSH* of the caller's ConnectionScope (set by WebRequest); null: a
+                          // connection of its own
   long long connectTimeoutMs = 30000;  // name resolution plus connecting
   long long idleTimeoutMs = 30000;     // longest silence while waiting
   bool followRedirects = true;

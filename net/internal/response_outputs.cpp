@@ -4,7 +4,6 @@
 #include <iterator>
 #include <utility>
 
-#include "net/cookies.h"
 #include "text/search.h"
 
 namespace jixia::net_internal {
@@ -58,11 +57,6 @@ RequestOutcome OutcomeOf(const TransferResult& result) {
 
 Text HandedOnHeaders(const std::string& headerBlock) {
   return ReplaceAllText(headerBlock, "Set-Cookie", "Set-Cookie", true);
-}
-
-Text MergeReceivedCookies(Text received, Text* cookies, bool merge) {
-  if (!merge || cookies == nullptr) return received;
-  return CookieMerge(*cookies, received);
 }
 
 }  // namespace jixia::net_internal

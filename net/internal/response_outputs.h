@@ -30,10 +30,4 @@ RequestOutcome OutcomeOf(const TransferResult& result);
 // letter case written "Set-Cookie", everything else as received.
 Text HandedOnHeaders(const std::string& headerBlock);
 
-// The cookies a response set (`received`), merged into the caller's cookie
-// text when `merge` is set and the caller gave one (`cookies` non-null):
-// CookieMerge rewrites *cookies and the merged text comes back. Otherwise
-// `received` as it is.
-Text MergeReceivedCookies(Text received, Text* cookies, bool merge);
-
 }  // namespace jixia::net_internal
