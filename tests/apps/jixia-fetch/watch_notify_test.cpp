@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -76,6 +77,12 @@ TEST(WatchNotify, OneNotificationAPostOrOneForManyAndTheOpenActionOpensThePost) 
   while (Calls(record).size() < 2 && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(milliseconds(20));
   }
+  // The user chooses 打开 on the first notification.
+  ASSERT_EQ(
+      std::system("dbus-send --session --type=method_call --dest=org.freedesktop.Notifications "
+                  "/org/freedesktop/Notifications test.jixia.Control.Invoke uint32:1 "
+                  "string:open"),
+      0);
   ASSERT_TRUE(WaitForFile(dir / "opened", seconds(5)));
   tool.Signal(SIGINT);
   const ToolRun run = tool.Wait(seconds(20));

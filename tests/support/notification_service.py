@@ -64,6 +64,8 @@ def main():
     bus = dbus.SessionBus()
     name = dbus.service.BusName(INTERFACE, bus)
     service = Notifications(bus, sys.argv[1])
+    # A test without a bus library of its own waits for this file.
+    open(sys.argv[1] + ".ready", "w").close()
     GLib.MainLoop().run()
     return name, service
 
