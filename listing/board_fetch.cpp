@@ -1,8 +1,7 @@
 #include "listing/board_fetch.h"
 
-#include <chrono>
 #include <ctime>
-#include <thread>
+#include <memory>
 
 #include "listing/plain_ui.h"
 
@@ -45,18 +44,16 @@ FetchedBoard FetchBoard(const ListingSource& source, const BoardFetchSettings& s
   board.pageCount = settings.pages;
   ListingBindings bindings = board.Bind(settings.fetch);
   bindings.everyPage = settings.everyPage;
-  const FetchCancel* cancel = settings.cancel.get();
+  // A fetch nobody can cancel answers to a switch that is never set.
+  const std::shared_ptr<const FetchCancel> cancel =
+      settings.cancel ? settings.cancel : std::make_shared<const FetchCancel>();
   StepReporter steps(board, settings);
-  bindings.beforePage = [&settings, cancel, &steps](int page, int pages) {
-    if (cancel && cancel->Cancelled()) return false;
+  bindings.beforePage = [&settings, &cancel, &steps](int page, int pages) {
+    if (cancel->Cancelled()) return false;
     steps.Report(page, pages);
-    if (page > 1 && settings.delayMs > 0 && cancel) return cancel->Pause(settings.delayMs);
-    if (page > 1 && settings.delayMs > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(settings.delayMs));
-    }
-    return true;
+    return page == 1 || settings.delayMs <= 0 || cancel->Pause(settings.delayMs);
   };
-  if (cancel) bindings.aborted = [cancel] { return cancel->Cancelled(); };
+  bindings.aborted = [&cancel] { return cancel->Cancelled(); };
   const std::int64_t fetchedAt = std::time(nullptr);
   FetchReport report = ListingFetch(source, bindings);
   steps.Report(0, 0);  // the last page's rows

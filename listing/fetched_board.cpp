@@ -48,11 +48,11 @@ std::string FetchedBoard::ShownCell(int row, int column) const {
 }
 
 std::string FetchedBoard::Title(int row) const {
-  if (row < 0 || row >= static_cast<int>(rows_.size())) return std::string();
-  const std::vector<Text>& cells = rows_[row].cells;
-  return ShownTitleUtf8(*source_, [&cells](int column) {
-    return column < static_cast<int>(cells.size()) ? cells[column] : Text();
-  });
+  std::string title;
+  for (const int column : ColumnsWithRole(columns_, ColumnRole::Title)) {
+    title += (title.empty() ? "" : " ") + ShownCell(row, column);
+  }
+  return title;
 }
 
 std::string FetchedBoard::Author(int row) const {

@@ -50,12 +50,4 @@ std::string ShownCellUtf8(const ListingSource& source, int column, const Text& c
   return ShownCellUtf8(cell, column == AddressColumn(source));
 }
 
-std::string ShownTitleUtf8(const ListingSource& source, const std::function<Text(int)>& cellOf) {
-  std::string title;
-  for (const int column : ColumnsWithRole(source.Columns(), ColumnRole::Title)) {
-    title += (title.empty() ? "" : " ") + ShownCellUtf8(source, column, cellOf(column));
-  }
-  return title;
-}
-
 }  // namespace jixia

@@ -4,7 +4,6 @@
 // their text as captured.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,11 +20,6 @@ int AddressColumn(const ListingSource& source);
 // decoded: by the attribute-value rules in the address column, by the rules
 // for element text elsewhere (text/html_references.h). Never fails.
 std::string ShownCellUtf8(const ListingSource& source, int column, const Text& cell);
-
-// The title of a row: the shown cells of the source's title columns joined by
-// a blank, UTF-8; `cellOf` gives the row's cell (GBK) of a column. Empty for
-// a board without a title column.
-std::string ShownTitleUtf8(const ListingSource& source, const std::function<Text(int)>& cellOf);
 
 // The same for a cell known to be in the address column or not.
 std::string ShownCellUtf8(const Text& cell, bool addressColumn);
