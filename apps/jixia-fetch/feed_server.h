@@ -31,9 +31,9 @@ struct FeedServerSettings {
 
 // Serves `boards` until a stop signal arrives. Prints "http://HOST:PORT/" and
 // a line end on stdout once it listens, and one line a request on stderr
-// ("METHOD TARGET STATUS"; within 50 ms, apps/jixia-fetch/request_log.h). The listening socket is bound without
-// SO_REUSEPORT, so a port in use fails. Returns false with *error when it
-// cannot listen.
+// ("METHOD TARGET STATUS"; within 50 ms, apps/jixia-fetch/request_log.h). The listening socket is
+// bound without SO_REUSEPORT, so a port in use fails. Returns false with *error when it cannot
+// listen.
 bool ServeFeeds(const std::vector<ListingSource>& boards, const FeedServerSettings& settings,
                 std::string* error);
 

@@ -9,7 +9,6 @@
 #include "text/codepage.h"
 
 namespace jixia::fetch_tool {
-namespace {}  // namespace
 
 std::string TsvEscaped(const std::string& cell) {
   std::string escaped;
@@ -34,11 +33,16 @@ std::string TsvEscaped(const std::string& cell) {
   return escaped;
 }
 
+std::string TsvRecord(const std::vector<std::string>& cells) {
+  std::string record;
+  for (size_t i = 0; i < cells.size(); ++i) record += (i ? "\t" : "") + TsvEscaped(cells[i]);
+  return record;
+}
+
 namespace {
 
 void TsvLine(const std::vector<std::string>& cells, std::ostream& out) {
-  for (size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << TsvEscaped(cells[i]);
-  out << '\n';
+  out << TsvRecord(cells) << '\n';
 }
 
 // libcsv writes every field quoted, with inner quotes doubled.

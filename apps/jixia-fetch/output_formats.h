@@ -43,6 +43,9 @@ std::span<const OutputFormat> OutputFormats();
 // A cell as a TSV field: a backslash, TAB, CR or LF written as \\ \t \r \n.
 std::string TsvEscaped(const std::string& cell);
 
+// `cells` as one TSV line without its line end, each cell escaped.
+std::string TsvRecord(const std::vector<std::string>& cells);
+
 // One row as jsonl writes it, without a line end: {"site":S,"board":B, each
 // caption with its shown cell, "url":U, then the `extra` fields in order}.
 std::string PostJson(const FetchedBoard& board, int row,

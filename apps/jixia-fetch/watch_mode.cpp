@@ -78,6 +78,10 @@ int RunWatch(const WatchSettings& settings, const BoardFetchSettings& fetch) {
       return 1;
     }
     known = state->Load(&error);
+    if (!error.empty()) {
+      std::cerr << "--state " << settings.statePath << ": cannot be read: " << error << "\n";
+      return 1;
+    }
   }
   std::vector<BoardWatch> watches;
   for (const ListingSource* source : settings.boards) {
@@ -85,7 +89,7 @@ int RunWatch(const WatchSettings& settings, const BoardFetchSettings& fetch) {
   }
   Sinks sinks(settings);
   std::mt19937 random(std::random_device{}());
-  bool stateFailed = false;
+  bool commitFailed = false;  // said once, not every round
   while (StopSignal() == 0) {
     const auto started = std::chrono::steady_clock::now();
     const std::int64_t now = std::time(nullptr);
@@ -97,10 +101,10 @@ int RunWatch(const WatchSettings& settings, const BoardFetchSettings& fetch) {
       if (!watches[i].LastRound().empty()) round[KeyOf(board.Source())] = watches[i].LastRound();
     });
     const std::int64_t pruneBefore = now - settings.keepDays * kDaySeconds;
-    if (state && !state->CommitRound(round, pruneBefore, &error) && !stateFailed) {
+    if (state && !state->CommitRound(round, pruneBefore, &error) && !commitFailed) {
       std::cerr << "--state " << settings.statePath << ": not stored: " << error << "\n";
+      commitFailed = true;
     }
-    stateFailed = stateFailed || (state && !error.empty());
     for (BoardWatch& watch : watches) watch.Prune(pruneBefore);
     // A round longer than the interval is followed at once by the next.
     const auto next = started + std::chrono::milliseconds(static_cast<long long>(

@@ -27,7 +27,7 @@ struct WatchSettings {
 };
 
 // Runs until SIGINT or SIGTERM (after which the state is committed): returns
-// 128 + the signal, or 1 when the state file was refused.
+// 128 + the signal, or 1 when the state file was refused or cannot be read.
 int RunWatch(const WatchSettings& settings, const BoardFetchSettings& fetch);
 
 // Whether `source`'s site is on this machine (127.0.0.0/8, ::1, localhost):

@@ -17,11 +17,12 @@ WatchedPost MakeWatchedPost(const FetchedBoard& board, int row, std::int64_t see
   if (fetched.postTime) post.time = Rfc3339(*fetched.postTime);
   post.seen = Rfc3339(seenAt);
   post.json = PostJson(board, row, {{"seen", post.seen}});
-  post.tsv = TsvEscaped(post.site) + '\t' + TsvEscaped(post.board);
+  std::vector<std::string> fields = {post.site, post.board};
   for (size_t c = 0; c < board.Columns().size(); ++c) {
-    post.tsv += '\t' + TsvEscaped(board.ShownCell(row, static_cast<int>(c)));
+    fields.push_back(board.ShownCell(row, static_cast<int>(c)));
   }
-  post.tsv += '\t' + TsvEscaped(post.url) + '\t' + post.seen;
+  fields.insert(fields.end(), {post.url, post.seen});
+  post.tsv = TsvRecord(fields);
   return post;
 }
 
