@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <algorithm>
 
+#include "gui/main_window/field_bar.h"
 #include "gui/main_window/main_window.h"
 #include "gui/toolkit/report_list_view.h"
 #include "gui/toolkit/tab_control.h"
@@ -34,22 +35,10 @@ constexpr auto Ui = &FromUtf8;
 void MainWindow::BuildListTools(QWidget* panel) {
   // The find bar stands over the foot of the current list while open and is
   // hidden (covering nothing) while closed.
-  findBar_ = new QWidget(panel);
-  findBar_->setObjectName(QStringLiteral("find bar"));
-  findBar_->setAutoFillBackground(true);
-  auto* layout = new QHBoxLayout(findBar_);
-  layout->setContentsMargins(4, 2, 4, 2);
-  findField_ = new QLineEdit(findBar_);
-  findField_->setObjectName(QStringLiteral("find field"));
-  findField_->setPlaceholderText(Ui("查找"));
-  findField_->setClearButtonEnabled(true);
-  findCount_ = new QLabel(findBar_);
-  findCount_->setObjectName(QStringLiteral("find count"));
-  findCount_->setMinimumWidth(64);
-  layout->addWidget(findField_);
-  layout->addWidget(findCount_);
-  findBar_->resize(260, 30);
-  findBar_->hide();
+  const FieldBar find = MakeFieldBar(panel, QStringLiteral("find"), QString(), Ui("查找"), 64, 260);
+  findBar_ = find.bar;
+  findField_ = find.field;
+  findCount_ = find.count;
   connect(findField_, &QLineEdit::textChanged, this, &MainWindow::ApplyFind);
 
   auto shortcut = [this](QKeySequence keys, auto slot) {

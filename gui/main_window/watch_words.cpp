@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QShortcut>
 
+#include "gui/main_window/field_bar.h"
 #include "gui/main_window/main_window.h"
 #include "gui/main_window/watch_notices.h"
 #include "gui/toolkit/report_list_view.h"
@@ -21,24 +22,11 @@ constexpr auto Ui = &FromUtf8;
 }  // namespace
 
 void MainWindow::BuildWatchBar(QWidget* panel) {
-  watchBar_ = new QWidget(panel);
-  watchBar_->setObjectName(QStringLiteral("watch bar"));
-  watchBar_->setAutoFillBackground(true);
-  auto* layout = new QHBoxLayout(watchBar_);
-  layout->setContentsMargins(4, 2, 4, 2);
-  auto* caption = new QLabel(Ui("关注"), watchBar_);
-  watchField_ = new QLineEdit(watchBar_);
-  watchField_->setObjectName(QStringLiteral("watch field"));
-  watchField_->setPlaceholderText(Ui("词语以空格或逗号分开"));
-  watchField_->setClearButtonEnabled(true);
-  watchCount_ = new QLabel(watchBar_);
-  watchCount_->setObjectName(QStringLiteral("watch count"));
-  watchCount_->setMinimumWidth(56);
-  layout->addWidget(caption);
-  layout->addWidget(watchField_);
-  layout->addWidget(watchCount_);
-  watchBar_->resize(300, 30);
-  watchBar_->hide();
+  const FieldBar watch =
+      MakeFieldBar(panel, QStringLiteral("watch"), Ui("关注"), Ui("词语以空格或逗号分开"), 56, 300);
+  watchBar_ = watch.bar;
+  watchField_ = watch.field;
+  watchCount_ = watch.count;
   connect(watchField_, &QLineEdit::textChanged, this, &MainWindow::ApplyWatchWords);
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this,
           &MainWindow::OpenWatchBar);
