@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
+#include <string_view>
 
+#include "net/internal/href_parser.h"
 #include "text/codepage.h"
 
 namespace jixia {
@@ -177,6 +181,38 @@ TEST(ResolveHref, LinksResolveAsABrowserOpensThem) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ResolveHref(c.base, c.href, c.charset), c.address);
+  }
+}
+
+// Plain links are joined without the URL parser: whatever the href and the
+// base, the address is the parser's own. Hrefs are drawn (fixed seed) from the
+// bytes that decide between the two ways and those the join must keep.
+TEST(ResolveHref, JoinedLinksAreTheParsersAddresses) {
+  const std::string kBases[] = {
+      "https://h.test/bbs/forum-121-1.html?x=1",
+      "HTTP://H.Test:80/a/b/",
+      "http://h.test",
+      "http://u:p@h.test:8080/a/./b/../c.html#f",
+      "https://h.test/%7Ea/b%20c/d?q=\xd5\xfd",
+      "http://\xc0\xfd\xd7\xd3.test/a/b",
+      "http://h.test/a//b?",
+      "javascript:void(0)",
+  };
+  const std::string_view kPieces[] = {
+      "a", "Z9", "-._~", "!$&'()*+,;=@", "/",  "//", ".",  "..",       "?",     "#",
+      ":", "%",  "%2e",  "%41",          "\\", " ",  "\t", "\xd5\xfd", "http:", "x=1&y=2"};
+  std::mt19937 random(20261213);
+  std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
+  std::uniform_int_distribution<int> length(0, 6);
+  for (const std::string& base : kBases) {
+    for (const PageCharset charset : {PageCharset::kGbk, PageCharset::kUtf8}) {
+      for (int n = 0; n < 1500; ++n) {
+        std::string href;
+        for (int k = length(random); k > 0; --k) href += kPieces[piece(random)];
+        SCOPED_TRACE(base + " | " + href);
+        ASSERT_EQ(ResolveHref(base, href, charset), ResolveHrefByParser(base, href, charset));
+      }
+    }
   }
 }
 
