@@ -13,6 +13,11 @@ bool IsHtmlSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
+// True when the tag or attribute name `name` is `lower` in any letter case.
+bool IsName(std::string_view name, std::string_view lower) {
+  return name.size() == lower.size() && StartsWithIgnoringCase(name, lower);
+}
+
 // Index just past the name of the tag that opens at `at` (a "<" followed by
 // an ASCII letter); at + 1 when no tag opens there.
 size_t TagNameEnd(std::string_view page, size_t at) {
@@ -63,7 +68,7 @@ std::optional<std::string_view> FirstHrefOfTag(std::string_view page, size_t at,
       value = page.substr(valueStart, i - valueStart);
       if (quoted && i < page.size()) ++i;
     }
-    if (!href && name.size() == 4 && StartsWithIgnoringCase(name, "href")) href = value;
+    if (!href && IsName(name, "href")) href = value;
   }
   *end = i;
   return href;
@@ -83,11 +88,12 @@ std::optional<Text> FindBaseHref(std::string_view page) {
       at = page.find('<', at + 1);
       continue;
     }
-    const Text name = AsciiLower(page.substr(at + 1, nameEnd - at - 1));
+    const std::string_view name = page.substr(at + 1, nameEnd - at - 1);
     size_t end = 0;
     const std::optional<std::string_view> href = FirstHrefOfTag(page, nameEnd, &end);
-    if (name == "base" && href) return DecodeAddressReferences(*href);
-    if (name == "script" || name == "style") end = After(page, end, "</" + name);
+    if (IsName(name, "base") && href) return DecodeAddressReferences(*href);
+    if (IsName(name, "script")) end = After(page, end, "</script");
+    if (IsName(name, "style")) end = After(page, end, "</style");
     at = page.find('<', end);
   }
   return std::nullopt;

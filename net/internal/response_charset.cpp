@@ -34,7 +34,8 @@ bool Decode(const Bytes& body, const Text& charset, Text* text) {
 }  // namespace
 
 bool DecodeDeclaredCharset(const Bytes& body, Text* text, Text* charset) {
-  RegexMatcher matcher;
+  // Every page is read with the same pattern: compiled once a thread.
+  thread_local RegexMatcher matcher;
   if (!matcher.Create("<meta.+?charset=[^\\w]?([-\\w]+)", text->substr(0, 1024)) ||
       matcher.MatchCount() < 1) {
     return false;
