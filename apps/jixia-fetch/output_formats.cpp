@@ -10,32 +10,40 @@
 
 namespace jixia::fetch_tool {
 
+namespace {
+
+// `cell` appended to `out` with "\\", tab, CR and LF written as escapes.
+void AppendTsvEscaped(std::string_view cell, std::string& out) {
+  size_t start = 0;
+  for (size_t i = 0; i < cell.size(); ++i) {
+    const char c = cell[i];
+    const char* escape = c == '\\'   ? "\\\\"
+                         : c == '\t' ? "\\t"
+                         : c == '\r' ? "\\r"
+                         : c == '\n' ? "\\n"
+                                     : nullptr;
+    if (escape == nullptr) continue;
+    out.append(cell.substr(start, i - start)).append(escape);
+    start = i + 1;
+  }
+  out.append(cell.substr(start));
+}
+
+}  // namespace
+
 std::string TsvEscaped(const std::string& cell) {
   std::string escaped;
-  for (const char c : cell) {
-    switch (c) {
-      case '\\':
-        escaped += "\\\\";
-        break;
-      case '\t':
-        escaped += "\\t";
-        break;
-      case '\r':
-        escaped += "\\r";
-        break;
-      case '\n':
-        escaped += "\\n";
-        break;
-      default:
-        escaped += c;
-    }
-  }
+  escaped.reserve(cell.size());
+  AppendTsvEscaped(cell, escaped);
   return escaped;
 }
 
 std::string TsvRecord(const std::vector<std::string>& cells) {
   std::string record;
-  for (size_t i = 0; i < cells.size(); ++i) record += (i ? "\t" : "") + TsvEscaped(cells[i]);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) record += '\t';
+    AppendTsvEscaped(cells[i], record);
+  }
   return record;
 }
 
