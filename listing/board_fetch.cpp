@@ -44,6 +44,9 @@ FetchedBoard FetchBoard(const ListingSource& source, const BoardFetchSettings& s
   board.pageCount = settings.pages;
   ListingBindings bindings = board.Bind(settings.fetch);
   bindings.everyPage = settings.everyPage;
+  // Without a step watcher nothing reads the list before the fetch returns:
+  // each page is read while the next one is requested.
+  bindings.readBeside = !settings.onStep;
   // A fetch nobody can cancel answers to a switch that is never set.
   const std::shared_ptr<const FetchCancel> cancel =
       settings.cancel ? settings.cancel : std::make_shared<const FetchCancel>();

@@ -1,9 +1,11 @@
 #include "listing/listing_fetch.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "listing/beside_worker.h"
 #include "listing/clean_steps.h"
 #include "listing/row_address.h"
 #include "net/web_request.h"
@@ -75,6 +77,83 @@ void CutAtMarker(const ListingSource& source, Text& page) {
   if (last != -1) page.erase(0, last - 1 + source.cutMarker->size());
 }
 
+// Reads the requested pages into the list, in page order: each as it
+// arrives, or with ListingBindings::readBeside on a worker while the next
+// page is requested. A board that lists only its last page has that one
+// read once the requests are done.
+class PageReader {
+ public:
+  PageReader(const ListingSource& source, const ListingBindings& bindings, FetchReport& report)
+      : source_(source),
+        parser_(source, bindings),
+        report_(report),
+        beside_(bindings.readBeside),
+        lastOnly_(source.parseLastOnly && !bindings.everyPage) {}
+
+  // Entry `index` of the report's pages: `text` as it came from `url`.
+  void Take(size_t index, Text text, const Text& url, const RequestOutcome& outcome) {
+    Page page{index, std::move(text), url, outcome};
+    if (lastOnly_) {
+      kept_ = std::move(page);
+    } else {
+      Read(std::move(page));
+    }
+  }
+
+  // Reads the kept last page; returns once every page is read and recorded.
+  void Finish() {
+    if (kept_) Read(*std::exchange(kept_, std::nullopt));
+    Collect();
+  }
+
+ private:
+  struct Page {
+    size_t index;
+    Text text;
+    Text url;
+    RequestOutcome outcome;
+  };
+
+  void Read(Page page) {
+    if (!beside_) return Record(page.index, ReadNow(page));
+    Collect();
+    worker_.Start([this, page = std::move(page)]() mutable {
+      readBeside_ = {page.index, ReadNow(page)};
+    });
+  }
+
+  // The posts of `page`, its rows appended to the list.
+  int ReadNow(Page& page) {
+    // Links resolve against the whole page (its <base> stands in its head).
+    const PageOrigin origin = OriginOfPage(page.url, page.outcome, page.text);
+    CutAtMarker(source_, page.text);
+    return parser_.Parse(page.text, origin);
+  }
+
+  // Waits for the page in hand and records it. The report is written on the
+  // fetching thread only: the fetch grows it meanwhile.
+  void Collect() {
+    if (!beside_) return;
+    worker_.Wait();
+    if (readBeside_) Record(readBeside_->first, readBeside_->second);
+    readBeside_.reset();
+  }
+
+  void Record(size_t index, int posts) {
+    report_.pages[index].posts = posts;
+    report_.pages[index].parsed = true;
+  }
+
+  const ListingSource& source_;
+  PageParser parser_;
+  FetchReport& report_;
+  const bool beside_;
+  const bool lastOnly_;
+  std::optional<Page> kept_;
+  std::optional<std::pair<size_t, int>> readBeside_;  // page index, posts
+  BesideWorker worker_;                               // last: it ends before the rest goes
+};
+
 }  // namespace
 
 FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bindings) {
@@ -86,10 +165,7 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
   const int pages =
       singlePage ? 1 : (bindings.pageCountText ? TextToInt(bindings.pageCountText()) : 1);
   const PageFetcher fetch = bindings.fetch ? bindings.fetch : WebRequestFetcher();
-  const bool lastOnly = source.parseLastOnly && !bindings.everyPage;
-  PageParser parser(source, bindings);
-  Text page;
-  PageOrigin origin;
+  PageReader reader(source, bindings, report);
   for (int k = 1; k <= pages; ++k) {
     if (bindings.beforePage && !bindings.beforePage(k, pages)) {
       report.stoppedBefore = k;
@@ -107,20 +183,10 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
     const Text shown = success ? fetched.status : FailureText(fetched.outcome, fetched.status);
     if (!success) report.failures.push_back({k, shown, fetched.outcome});
     report.pages.push_back({k, success, shown, fetched.text.size()});
-    page = std::move(fetched.text);
-    // Links resolve against the whole page (its <base> stands in its head).
-    origin = OriginOfPage(url, fetched.outcome, page);
-    CutAtMarker(source, page);
-    if (!lastOnly) {
-      report.pages.back().posts = parser.Parse(page, origin);
-      report.pages.back().parsed = true;
-    }
+    reader.Take(report.pages.size() - 1, std::move(fetched.text), url, fetched.outcome);
     if (k == pages) break;  // ++k would overflow on a count of INT_MAX
   }
-  if (lastOnly && !report.pages.empty()) {
-    report.pages.back().posts = parser.Parse(page, origin);
-    report.pages.back().parsed = true;
-  }
+  reader.Finish();
   report.elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::steady_clock::now() - start)
                          .count();

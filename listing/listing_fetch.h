@@ -32,6 +32,11 @@ struct ListingBindings {
   // Parse every requested page, also for a source that lists only its last
   // page (for callers that treat rows as posts: feeds, --all).
   bool everyPage = false;
+  // Read each page on a second thread while the next one is requested. Only
+  // for bindings whose list, bar and caption nothing else touches until the
+  // fetch returns: they are then written from that thread; beforePage still
+  // comes from the calling thread, before the page just requested is read.
+  bool readBeside = false;
 };
 
 // A page whose request failed, answered with a status that is not 2xx or

@@ -5,12 +5,15 @@
 // ThreadSanitizer too (scripts/test --tsan), so the hand-overs are checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
+#include "listing/beside_worker.h"
 #include "listing/board_feed.h"
 #include "listing/board_scheduler.h"
 #include "listing/plain_ui.h"
@@ -85,6 +88,45 @@ TEST(FetchBoard, HandsOutItsRowsPageByPage) {
   ASSERT_EQ(rows.size(), board.Rows().size());
   for (size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r][1], board.Rows()[r].cells[1]);
   EXPECT_EQ(rows.back()[1], Utf8ToGbk(ListSiteTitle(3, 3)));
+}
+
+// Nobody watches the steps: each page is read while the next is requested,
+// and the board is the same, row for row and page for page, as when a page
+// is read before the next is asked for.
+TEST(FetchBoard, PagesReadBesideTheRequestsLandInOrder) {
+  ListSite site;
+  site.SetStatus(4, "500 Internal Server Error");
+  const ListingSource source = SiteSource(site);
+  const FetchedBoard beside = FetchBoard(source, {.pages = "12"});
+  const FetchedBoard inTurn = FetchBoard(source, {.pages = "12", .onStep = [](FetchStep&&) {}});
+  ASSERT_EQ(beside.Rows().size(), 33u);
+  ASSERT_EQ(beside.Rows().size(), inTurn.Rows().size());
+  for (size_t r = 0; r < beside.Rows().size(); ++r) {
+    EXPECT_EQ(beside.Rows()[r].cells, inTurn.Rows()[r].cells);
+    EXPECT_EQ(beside.Rows()[r].page, inTurn.Rows()[r].page);
+  }
+  ASSERT_EQ(beside.Report().pages.size(), 12u);
+  for (size_t p = 0; p < 12; ++p) {
+    EXPECT_EQ(beside.Report().pages[p].posts, p == 3 ? 0 : 3);
+    EXPECT_TRUE(beside.Report().pages[p].parsed);
+  }
+  ASSERT_EQ(beside.Report().failures.size(), 1u);
+  EXPECT_EQ(beside.Report().failures[0].page, 4);
+}
+
+// A job that throws hands its exception to the next wait; the worker goes on.
+TEST(BesideWorker, RunsOneJobAtATimeInOrderAndHandsOnWhatAJobThrew) {
+  BesideWorker worker;
+  std::vector<int> done;
+  for (int i = 0; i < 50; ++i) worker.Start([&done, i] { done.push_back(i); });
+  worker.Wait();
+  EXPECT_EQ(done.size(), 50u);
+  EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+  worker.Start([] { throw std::runtime_error("page"); });
+  EXPECT_THROW(worker.Wait(), std::runtime_error);
+  worker.Start([&done] { done.push_back(50); });
+  worker.Wait();
+  EXPECT_EQ(done.back(), 50);
 }
 
 TEST(FetchBoard, ACancelledFetchEndsAtOnceKeepingItsRows) {

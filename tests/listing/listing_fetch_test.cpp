@@ -254,28 +254,32 @@ TEST(ListingFetch, ReportsEachPageStopsWhenToldAndCanParseEveryPageOfALastPageSo
       {"stopped", false, false, 3, {"p1r1", "p1r2"}, {2, 0}},
       {"stopped, last only", true, false, 2, {"p1r1", "p1r2"}, {2}},
   };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    ListingSource source = ItemSource();
-    source.parseLastOnly = c.lastOnly;
-    Board board;
-    board.pageCount = "3";
-    ListingBindings bindings = board.Bindings(server.Fetcher());
-    bindings.everyPage = c.everyPage;
-    if (c.stopBefore) bindings.beforePage = [&c](int page, int) { return page < c.stopBefore; };
-    const FetchReport report = ListingFetch(source, bindings);
-    EXPECT_EQ(Column(board.list, 1), c.firstColumn);
-    std::vector<int> posts;
-    for (const PageResult& page : report.pages) {
-      EXPECT_TRUE(page.success);
-      EXPECT_EQ(page.page, static_cast<int>(posts.size()) + 1);
-      posts.push_back(page.parsed ? page.posts : -1);
+  // Read beside the requests, every page lands in the same place.
+  for (const bool beside : {false, true}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + (beside ? ", read beside" : ""));
+      ListingSource source = ItemSource();
+      source.parseLastOnly = c.lastOnly;
+      Board board;
+      board.pageCount = "3";
+      ListingBindings bindings = board.Bindings(server.Fetcher());
+      bindings.everyPage = c.everyPage;
+      bindings.readBeside = beside;
+      if (c.stopBefore) bindings.beforePage = [&c](int page, int) { return page < c.stopBefore; };
+      const FetchReport report = ListingFetch(source, bindings);
+      EXPECT_EQ(Column(board.list, 1), c.firstColumn);
+      std::vector<int> posts;
+      for (const PageResult& page : report.pages) {
+        EXPECT_TRUE(page.success);
+        EXPECT_EQ(page.page, static_cast<int>(posts.size()) + 1);
+        posts.push_back(page.parsed ? page.posts : -1);
+      }
+      EXPECT_EQ(posts, c.posts);
+      if (report.pages.size() > 1) {
+        EXPECT_EQ(report.pages[1].bytes, 25u);
+      }
+      EXPECT_EQ(report.stoppedBefore, c.stopBefore);
     }
-    EXPECT_EQ(posts, c.posts);
-    if (report.pages.size() > 1) {
-      EXPECT_EQ(report.pages[1].bytes, 25u);
-    }
-    EXPECT_EQ(report.stoppedBefore, c.stopBefore);
   }
 }
 
