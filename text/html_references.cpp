@@ -26,9 +26,10 @@ constexpr NamedReference kCommonNames[] = {
     {"amp;", "&"}, {"nbsp;", "\u00A0"}, {"quot;", "\""}, {"lt;", "<"}, {"gt;", ">"}, {"apos;", "'"},
 };
 
-// True for a code point that the tokenizer gives for "&#N;" as it is: not
-// NUL, no control (C0, DEL, C1: 80..9F stand for other characters), no
-// surrogate, no noncharacter, at most U+10FFFF.
+// True for the numbers decoded here: code points that the tokenizer gives
+// for "&#N;" as they are (checked against it for every code point), leaving
+// out NUL, the controls (C0, DEL, C1: most of 80..9F stand for other
+// characters), the surrogates and the noncharacters, where it might not.
 bool DecodesAsItself(char32_t c) {
   if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
   if (c >= 0xD800 && c <= 0xDFFF) return false;
