@@ -1,6 +1,7 @@
-// Character references over random cells and addresses: the result is valid
-// UTF-8, a text without "&" only changes encoding, and decoding never takes
-// away markup, quotes or line ends (a reference may add them, never remove).
+// Character references over random cells and addresses: the result is the
+// HTML tokenizer's own decoding of the whole text, valid UTF-8, a text without
+// "&" only changes encoding, and decoding never takes away markup, quotes or
+// line ends (a reference may add them, never remove).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 #include "fuzz/fuzz_input.h"
 #include "text/codepage.h"
 #include "text/html_references.h"
+#include "text/internal/html_tokenizer_references.h"
 
 namespace {
 
@@ -26,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string cell = jixia::DecodeReferencesToUtf8(text);
   const std::string address = jixia::DecodeAddressReferencesToUtf8(text);
+  using jixia::html_tokenizer::Place;
+  Check(cell == jixia::html_tokenizer::DecodeReferences(plain, Place::Content),
+        "a cell decoded otherwise than by the tokenizer");
+  Check(address == jixia::html_tokenizer::DecodeReferences(plain, Place::Attribute),
+        "an address decoded otherwise than by the tokenizer");
   for (const std::string* decoded : {&cell, &address}) {
     Check(jixia::fuzz::IsValidUtf8(*decoded), "decoding gave invalid UTF-8");
     if (text.find('&') == std::string::npos) {

@@ -1,122 +1,107 @@
-// The decoding is the HTML tokenizer's own (libgumbo): the text is placed as
-// the content or the attribute value of one element, with everything that is
-// not a reference written so that the tokenizer hands it back unchanged.
+// Most texts with an "&" hold only a few common references, each ending with
+// ";" and standing for a character that the HTML tokenizer gives back as it
+// is, in the text of an element and in an attribute value alike. Such a text
+// is decoded here in one pass; any other "&" (bare, an unknown or legacy name,
+// a reference without ";", a number the tokenizer maps to another character)
+// hands the whole text to the tokenizer (text/internal/), so that the result
+// is the tokenizer's in every case.
 #include "text/html_references.h"
 
-#include <gumbo.h>
-
-#include <memory>
+#include <optional>
 
 #include "text/codepage.h"
+#include "text/internal/html_tokenizer_references.h"
+#include "text/utf8.h"
 
 namespace jixia {
 namespace {
 
-enum class Place { Content, Attribute };
+using html_tokenizer::Place;
 
-// Length of the digits of a numeric reference starting at `at` ("&#" or
-// "&#x" already seen), and whether their value lies beyond U+10FFFF.
-struct NumberDigits {
-  size_t length = 0;
-  bool outOfRange = false;
+struct NamedReference {
+  std::string_view name;  // after the "&", with the ";"
+  std::string_view utf8;
 };
-NumberDigits ReadDigits(std::string_view text, size_t at, bool hex) {
-  NumberDigits digits;
-  unsigned long value = 0;
-  for (size_t i = at; i < text.size(); ++i) {
-    const char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (hex && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (hex && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      break;
-    }
-    value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
-    if (value > 0x10FFFF) {
-      digits.outOfRange = true;
-      value = 0x110000;  // saturated
-    }
-    ++digits.length;
-  }
-  return digits;
-}
-
-// "<" would open a tag and a double quote would end the attribute; the
-// tokenizer turns CR and CR LF into LF. Each is written as a reference. The
-// tokenizer's number reading also overflows, so that "&#4294967361;" would
-// read as "A": a number beyond U+10FFFF is written as U+FFFD, which is what
-// it stands for.
-std::string Escaped(std::string_view utf8, Place place) {
-  std::string out;
-  out.reserve(utf8.size() + 16);
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const char c = utf8[i];
-    if (c == '<') {
-      out += "&lt;";
-    } else if (c == '\r') {
-      out += "&#13;";
-    } else if (c == '"' && place == Place::Attribute) {
-      out += "&quot;";
-    } else if (c == '&' && i + 1 < utf8.size() && utf8[i + 1] == '#') {
-      const bool hex = i + 2 < utf8.size() && (utf8[i + 2] == 'x' || utf8[i + 2] == 'X');
-      const size_t digitsAt = i + (hex ? 3 : 2);
-      const NumberDigits digits = ReadDigits(utf8, digitsAt, hex);
-      out.append(utf8.substr(i, digitsAt - i));
-      out += digits.outOfRange ? (hex ? "FFFD" : "65533") : utf8.substr(digitsAt, digits.length);
-      i = digitsAt + digits.length - 1;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-struct OutputDeleter {
-  void operator()(GumboOutput* output) const {
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
-  }
+constexpr NamedReference kCommonNames[] = {
+    {"amp;", "&"}, {"nbsp;", "\u00A0"}, {"quot;", "\""}, {"lt;", "<"}, {"gt;", ">"}, {"apos;", "'"},
 };
 
-// The first <div> below the document's root, or null.
-const GumboNode* FindDiv(const GumboNode* node) {
-  if (node->type != GUMBO_NODE_ELEMENT) return nullptr;
-  if (node->v.element.tag == GUMBO_TAG_DIV) return node;
-  const GumboVector& children = node->v.element.children;
-  for (unsigned i = 0; i < children.length; ++i) {
-    if (const GumboNode* found = FindDiv(static_cast<const GumboNode*>(children.data[i]))) {
-      return found;
+// True for the numbers decoded here: code points that the tokenizer gives
+// for "&#N;" as they are (checked against it for every code point), leaving
+// out NUL, the controls (C0, DEL, C1: most of 80..9F stand for other
+// characters), the surrogates and the noncharacters, where it might not.
+bool DecodesAsItself(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+  if (c >= 0xD800 && c <= 0xDFFF) return false;
+  if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return false;
+  return c <= 0x10FFFF;
+}
+
+int DigitValue(char c, bool hex) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Appends the character of the numeric reference at the front of `text`
+// (just after "&#": digits, or "x"/"X" and hexadecimal digits, then ";") to
+// `out`. Returns the length read from `text`; 0 (and nothing appended) when
+// the reference is not one that decodes as itself.
+size_t AppendNumericReference(std::string_view text, std::string& out) {
+  const bool hex = !text.empty() && (text[0] == 'x' || text[0] == 'X');
+  size_t at = hex ? 1 : 0;
+  const size_t digitsAt = at;
+  char32_t value = 0;
+  for (int digit; at < text.size() && (digit = DigitValue(text[at], hex)) >= 0; ++at) {
+    value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+    if (value > 0x10FFFF) return 0;
+  }
+  if (at == digitsAt || at == text.size() || text[at] != ';' || !DecodesAsItself(value)) return 0;
+  AppendUtf8(value, out);
+  return at + 1;
+}
+
+// Appends the character of the common reference at the front of `text` (just
+// after its "&") to `out`. Returns the length read from `text`; 0 (and
+// nothing appended) when it is none of them.
+size_t AppendCommonReference(std::string_view text, std::string& out) {
+  if (!text.empty() && text[0] == '#') {
+    const size_t length = AppendNumericReference(text.substr(1), out);
+    return length == 0 ? 0 : length + 1;
+  }
+  for (const NamedReference& named : kCommonNames) {
+    if (text.substr(0, named.name.size()) == named.name) {
+      out += named.utf8;
+      return named.name.size();
     }
   }
-  return nullptr;
+  return 0;
+}
+
+// `utf8` with its references decoded and every other byte kept when each "&"
+// begins a common reference; nullopt otherwise.
+std::optional<std::string> DecodeCommonReferences(std::string_view utf8) {
+  std::string decoded;
+  decoded.reserve(utf8.size());
+  size_t from = 0;
+  for (size_t amp = utf8.find('&'); amp != std::string_view::npos; amp = utf8.find('&', from)) {
+    decoded.append(utf8.substr(from, amp - from));
+    const size_t length = AppendCommonReference(utf8.substr(amp + 1), decoded);
+    if (length == 0) return std::nullopt;
+    from = amp + 1 + length;
+  }
+  decoded.append(utf8.substr(from));
+  return decoded;
 }
 
 std::string Decode(std::string_view text, Place place) {
   std::string utf8 = GbkToUtf8(text);
   if (utf8.find('&') == std::string::npos) return utf8;
-  const std::string document = place == Place::Attribute
-                                   ? "<div title=\"" + Escaped(utf8, place) + "\"></div>"
-                                   : "<div>" + Escaped(utf8, place) + "</div>";
-  const std::unique_ptr<GumboOutput, OutputDeleter> output(
-      gumbo_parse_with_options(&kGumboDefaultOptions, document.data(), document.size()));
-  const GumboNode* div = output ? FindDiv(output->root) : nullptr;
-  if (div == nullptr) return utf8;
-  if (place == Place::Attribute) {
-    const GumboAttribute* title = gumbo_get_attribute(&div->v.element.attributes, "title");
-    return title ? std::string(title->value) : utf8;
+  if (std::optional<std::string> decoded = DecodeCommonReferences(utf8)) {
+    return std::move(*decoded);
   }
-  std::string decoded;
-  const GumboVector& children = div->v.element.children;
-  for (unsigned i = 0; i < children.length; ++i) {
-    const auto* child = static_cast<const GumboNode*>(children.data[i]);
-    if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE) {
-      decoded += child->v.text.text;
-    }
-  }
-  return decoded;
+  return html_tokenizer::DecodeReferences(utf8, place);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace jixia {
 // for the text of an element: named references (the legacy ones even without
 // a semicolon), decimal and hexadecimal ones. Unknown or malformed references
 // and bare "&" stay as written; "&amp;amp;" becomes "&amp;"; tags stay as
-// text; CR, LF and every other character are kept. Never fails (bad GBK
+// text; CR, LF, NUL, the other controls and every other character are kept
+// as they are, with or without references around them. Never fails (bad GBK
 // bytes become U+FFFD).
 std::string DecodeReferencesToUtf8(std::string_view cell);
 
