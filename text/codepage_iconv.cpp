@@ -127,18 +127,19 @@ std::string IconvCharsetName(std::string_view charset) {
 }
 
 // The non-ASCII character at gbk[i] that the table gave no entry for: a
-// two-byte code whose lead's row is not filled yet, or one the converter
-// reads. Appends its UTF-8 to `out`; returns the bytes read.
+// two-byte code not filled yet, or one the converter reads. Appends its UTF-8
+// to `out`; returns the bytes read.
 size_t ReadUntabulatedCharacter(std::string_view gbk, size_t i, TwoByteCodes& codes,
                                 std::string& out) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(gbk[k]); };
   if (i + 1 < gbk.size() && TwoByteCodes::HoldsLead(byte(i)) &&
       TwoByteCodes::HoldsTrail(byte(i + 1))) {
-    const TwoByteCodes::Entry entry = codes.Of(byte(i), byte(i + 1));
-    char bytes[sizeof entry];
-    std::memcpy(bytes, &entry, sizeof entry);
-    out.append(bytes, TwoByteCodes::Length(entry));
-    return 2;
+    if (const TwoByteCodes::Entry entry = codes.Of(byte(i), byte(i + 1)); entry != 0) {
+      char bytes[sizeof entry];
+      std::memcpy(bytes, &entry, sizeof entry);
+      out.append(bytes, TwoByteCodes::Length(entry));
+      return 2;
+    }
   }
   return iconv_paths::ReadCharacterByConverter(gbk, i, out);
 }

@@ -8,13 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 
 namespace jixia {
 
-// The UTF-8 of every two-byte code with a trail byte from 40 to FE (but 7F),
-// each read as iconv_paths::GbkToUtf8ByConverter reads it, filled a lead byte
-// at a time when a text first holds that lead.
+// The UTF-8 of every two-byte code with a trail byte from 40 to FE, each
+// read as iconv_paths::GbkToUtf8ByConverter reads that code alone, filled a
+// code at a time when a text first holds it.
 class TwoByteCodes {
  public:
   // Up to seven bytes of UTF-8 in memory order and their count in the eighth
@@ -37,25 +36,24 @@ class TwoByteCodes {
     return bytes[sizeof entry - 1];
   }
 
-  // The entry of the code `lead` `trail` (lead from 80 to FF), if the table
-  // holds the code and its lead's row is filled; else 0.
+  // The entry of the code `lead` `trail` (lead from 80 to FF) if the table
+  // holds the code and it is filled, else 0.
   Entry Peek(unsigned char lead, unsigned char trail) const {
     return entries_[lead - 0x80][trail].load(std::memory_order_relaxed);
   }
 
-  // The entry of the code `lead` `trail`, both held; fills the lead's row
-  // first when it is not filled yet.
+  // The entry of the code `lead` `trail`, both held, filled first when it is
+  // not yet; 0 for a code whose UTF-8 is too long for an entry (none is).
   Entry Of(unsigned char lead, unsigned char trail) {
-    if (!ready_[lead - 0x80].load(std::memory_order_acquire)) Fill(lead);
-    return Peek(lead, trail);
+    const Entry entry = Peek(lead, trail);
+    return entry != 0 ? entry : Fill(lead, trail);
   }
 
  private:
   constexpr TwoByteCodes() = default;
-  void Fill(unsigned char lead);
+  // Works the entry out and stores it, as BmpCodes::Fill does.
+  Entry Fill(unsigned char lead, unsigned char trail);
 
-  std::mutex mutex_;
-  std::atomic<bool> ready_[0x80] = {};
   // By lead from 80 and trail from 00: rows of 2 KiB, some entries never set.
   std::atomic<Entry> entries_[0x80][0x100] = {};
 };
@@ -81,7 +79,7 @@ class BmpCodes {
 
   // `codePoint` from U+0080 to U+FFFF, not a surrogate.
   Code Of(char32_t codePoint) {
-    uint64_t entry = entries_[codePoint].load(std::memory_order_acquire);
+    uint64_t entry = entries_[codePoint].load(std::memory_order_relaxed);
     if ((entry & kFilled) == 0) entry = Fill(codePoint);
     return {static_cast<uint32_t>(entry), static_cast<unsigned>(entry >> 32) & 0xFF,
             (entry & kUntabulated) == 0};
@@ -93,11 +91,12 @@ class BmpCodes {
   static constexpr uint64_t kUntabulated = uint64_t{1} << 41;
 
   constexpr BmpCodes() = default;
-  // Every thread that finds the entry empty works it out and stores the same
-  // value, so filling needs no lock.
+  // Works the entry out and stores it. Threads that find it empty at once
+  // all store the same value, which holds all there is to read, so filling
+  // needs no lock.
   uint64_t Fill(char32_t codePoint);
 
-  std::atomic<uint64_t> entries_[0x10000];
+  std::atomic<uint64_t> entries_[0x10000] = {};
 };
 
 }  // namespace jixia

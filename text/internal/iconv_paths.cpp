@@ -180,7 +180,8 @@ std::string GbkToUtf8ByConverter(std::string_view gbk) {
       i += length;
     }
     if (i > stretchStart) {
-      out.append(Gb18030ToUtf8ByConverter(gbk.substr(stretchStart, i - stretchStart)));
+      out.append(Gb18030ToUtf8Converter().Run(gbk.substr(stretchStart, i - stretchStart),
+                                              ReadUnconvertedCharacter));
     }
     if (privateUse != 0) {
       AppendUtf8(privateUse, out);
@@ -194,10 +195,6 @@ size_t ReadCharacterByConverter(std::string_view gbk, size_t i, std::string& out
   const size_t length = NonAsciiCharLength(gbk, i);
   out.append(GbkToUtf8ByConverter(gbk.substr(i, length)));
   return length;
-}
-
-std::string Gb18030ToUtf8ByConverter(std::string_view gbk) {
-  return Gb18030ToUtf8Converter().Run(gbk, ReadUnconvertedCharacter);
 }
 
 Text Utf8ToGbkByConverter(std::string_view utf8) {

@@ -22,13 +22,6 @@ std::string GbkToUtf8ByConverter(std::string_view gbk);
 // read (one, two or four).
 size_t ReadCharacterByConverter(std::string_view gbk, size_t i, std::string& out);
 
-// The converter's reading of `gbk` in one run, the program's reading at each
-// code it stops at (the euro sign 0x80, the four-byte codes of the earlier
-// editions, U+FFFD for the rest). Unlike GbkToUtf8ByConverter it reads the
-// two-byte codes of the earlier editions' private-use characters as the
-// converter does, and never splits the text. Never fails.
-std::string Gb18030ToUtf8ByConverter(std::string_view gbk);
-
 // UTF-8 -> program text as Utf8ToGbk defines it: characters outside the BMP
 // worked out (SupplementaryCode), the stretches between them through the
 // converter. Never fails; each byte of invalid UTF-8 becomes "?".
