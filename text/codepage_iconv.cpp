@@ -1,166 +1,97 @@
-// Code-page conversions on glibc iconv. iconv stops at the first bad sequence,
-// so every conversion runs an explicit loop that writes a replacement for the
-// bad bytes and carries on with the rest.
-//
-// The program's texts are GB18030. Its decoder reads every two-byte code of
-// code page 936 as code page 936 does; the one-byte 0x80 (the euro sign of code
-// page 936) is handled here. Encoding tries code page 936 first, so every
-// character it holds keeps its bytes (the euro sign stays 0x80), and falls back
-// to GB18030 for the rest (four-byte sequences, and the two-byte codes code
-// page 936 leaves undefined).
-//
-// The converter follows the 2022 edition of GB18030; for the 42 characters
-// whose codes that edition moved, the program keeps the codes of the earlier
-// editions (text/internal/gb18030_2005.h), so every well-formed sequence reads
-// as one character and every character of Unicode has a code that reads back.
-#include <errno.h>
-#include <iconv.h>
-
-#include <algorithm>
-#include <atomic>
+// The conversions of text/codepage.h, a character at a time through tables
+// (text/internal/code_tables.h) filled from the platform's converter
+// (text/internal/iconv_paths.h). ASCII bytes stand for themselves in both
+// encodings and are copied eight at a time. What the tables do not hold goes
+// through the converter as it stands, so every result equals the converter's.
+#include <bit>
 #include <cctype>
-#include <functional>
-#include <mutex>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "text/codepage.h"
-#include "text/internal/gb18030_2005.h"
+#include "text/internal/code_tables.h"
+#include "text/internal/iconv_paths.h"
 #include "text/utf8.h"
 
 namespace jixia {
 namespace {
 
-constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";  // U+FFFD
-constexpr const char* kGbkName = "CP936";
 constexpr const char* kGb18030Name = "GB18030";
 
-// One iconv descriptor, closed on destruction.
-class Converter {
+// The text a conversion writes, a few bytes at a time through a cursor into a
+// buffer on the stack that moves into the text when it fills up: each step of
+// a conversion checks for room once, not at each byte it writes.
+class OutputBuffer {
  public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (ok()) iconv_close(cd_);
+  // Bytes a cursor from Start() or Room() has room for.
+  static constexpr size_t kRoom = 16;
+
+  explicit OutputBuffer(size_t expected) { text_.reserve(expected); }
+
+  // The cursor to write at first.
+  char* Start() { return buffer_; }
+
+  // `at`, or the start of the buffer again once what was written up to `at`
+  // moved into the text, when `at` has less than kRoom bytes of room.
+  char* Room(char* at) { return at <= buffer_ + sizeof buffer_ - kRoom ? at : Flush(at); }
+
+  // Appends what was written up to `at`, then `bytes`. Returns the cursor to
+  // write at next.
+  char* Append(char* at, std::string_view bytes) {
+    Flush(at);
+    text_.append(bytes);
+    return buffer_;
   }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
 
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // Converts `in` whole. At a bad or cut-off sequence `onBad` appends its
-  // replacement to the output and returns how many input bytes to skip (at
-  // least one), so the conversion always reaches the end of the input.
-  std::string Run(std::string_view in,
-                  const std::function<size_t(std::string_view rest, std::string& out)>& onBad) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    std::string out;
-    out.reserve(in.size() * 3 / 2 + 16);
-    char buffer[8192];
-    char* inPtr = const_cast<char*>(in.data());
-    size_t inLeft = in.size();
-    while (inLeft > 0) {
-      char* outPtr = buffer;
-      size_t outLeft = sizeof buffer;
-      const size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-      out.append(buffer, static_cast<size_t>(outPtr - buffer));
-      if (rc != static_cast<size_t>(-1) || errno == E2BIG) continue;
-      size_t skip = onBad(std::string_view(inPtr, inLeft), out);
-      if (skip < 1) skip = 1;
-      if (skip > inLeft) skip = inLeft;
-      inPtr += skip;
-      inLeft -= skip;
-      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    }
-    char* outPtr = buffer;
-    size_t outLeft = sizeof buffer;
-    iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
-    out.append(buffer, static_cast<size_t>(outPtr - buffer));
-    return out;
+  // The text, ending with what was written up to `at`.
+  std::string Take(char* at) && {
+    Flush(at);
+    return std::move(text_);
   }
 
  private:
-  iconv_t cd_;
+  [[gnu::noinline]] char* Flush(char* at) {
+    text_.append(buffer_, static_cast<size_t>(at - buffer_));
+    return buffer_;
+  }
+
+  std::string text_;
+  char buffer_[1024];
 };
 
-// Decoding program text, at what the converter does not read: the lone byte
-// 0x80 is the euro sign, as in code page 936; a well-formed four-byte code is
-// the character the earlier editions gave it, or U+FFFD; a well-formed
-// two-byte code is one U+FFFD; any other byte is one U+FFFD. The next
-// character starts after the bytes consumed.
-size_t ReadUnconvertedCharacter(std::string_view rest, std::string& out) {
-  if (static_cast<unsigned char>(rest[0]) == 0x80) {
-    AppendUtf8(0x20AC, out);
-    return 1;
+// Copies the run of ASCII bytes from `in` on to the cursor `at`, a machine
+// word at a time, and moves the cursor past them. Returns the end of the run:
+// the first byte from 0x80 up, or `end`.
+[[gnu::always_inline]] inline const char* CopyAscii(const char* in, const char* end, char*& at,
+                                                    OutputBuffer& out) {
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  for (; end - in >= 8; in += 8, at += 8) {
+    at = out.Room(at);
+    uint64_t word;
+    std::memcpy(&word, in, 8);
+    std::memcpy(at, &word, 8);
+    if (const uint64_t high = word & kHighBits; high != 0) {
+      const int ascii = (std::endian::native == std::endian::little ? std::countr_zero(high)
+                                                                    : std::countl_zero(high)) /
+                        8;
+      at += ascii;
+      return in + ascii;
+    }
   }
-  if (gb18030::IsFourByteCode(rest)) {
-    const char32_t c = gb18030::CharacterOfUnknownFourByteCode(rest);
-    AppendUtf8(c != 0 ? c : kReplacementCharacter, out);
-    return 4;
-  }
-  out.append(kReplacementUtf8);
-  return gb18030::IsTwoByteCode(rest) ? 2 : 1;
+  at = out.Room(at);
+  while (in != end && static_cast<unsigned char>(*in) < 0x80) *at++ = *in++;
+  return in;
 }
 
-// Decoding a foreign charset: one U+FFFD per bad byte.
-size_t ReplaceEveryBadByte(std::string_view, std::string& out) {
-  out.append(kReplacementUtf8);
-  return 1;
-}
-
-Converter& Gb18030ToUtf8Converter() {
-  thread_local Converter converter("UTF-8", kGb18030Name);
-  return converter;
-}
-
-Converter& Utf8ToGbkConverter() {
-  thread_local Converter converter(kGbkName, "UTF-8");
-  return converter;
-}
-
-Converter& Utf8ToGb18030Converter() {
-  thread_local Converter converter(kGb18030Name, "UTF-8");
-  return converter;
-}
-
-// Encoding from UTF-8, at a character of the BMP code page 936 cannot hold:
-// the earlier editions' code where the converter's differs, else its GB18030
-// bytes, or one "?" when GB18030 cannot hold it either; one "?" per byte of
-// invalid UTF-8.
-size_t EncodeOutsideGbk(std::string_view rest, std::string& out) {
-  const Utf8Char c = DecodeUtf8Char(rest);
-  if (!c.valid) {
-    out.push_back('?');
-    return 1;
-  }
-  if (const std::string code = gb18030::Edition2005Code(c.codePoint); !code.empty()) {
-    out.append(code);
-    return c.length;
-  }
-  bool held = true;
-  const std::string bytes = Utf8ToGb18030Converter().Run(
-      rest.substr(0, c.length), [&held](std::string_view, std::string&) -> size_t {
-        held = false;
-        return 4;
-      });
-  out.append(held ? bytes : std::string("?"));
-  return c.length;
-}
-
-// The GB18030 four-byte sequence of a code point outside the BMP: the
-// sequences from 90 30 81 30 count the code points from U+10000 in order.
-// Worked out here rather than by iconv, which drops some (the tag characters
-// U+E0000 to U+E007F) without a word.
-void AppendSupplementary(unsigned cp, std::string& out) {
-  unsigned n = cp - 0x10000;
-  char bytes[4];
-  bytes[3] = static_cast<char>(0x30 + n % 10);
-  n /= 10;
-  bytes[2] = static_cast<char>(0x81 + n % 126);
-  n /= 126;
-  bytes[1] = static_cast<char>(0x30 + n % 10);
-  n /= 10;
-  bytes[0] = static_cast<char>(0x90 + n);
-  out.append(bytes, 4);
+// The end of the malformed stretch of UTF-8 that starts at utf8[i]: the bytes
+// from there on that start no character.
+size_t MalformedStretchEnd(std::string_view utf8, size_t i) {
+  do {
+    ++i;
+  } while (i < utf8.size() && !DecodeUtf8Char(utf8.substr(i)).valid);
+  return i;
 }
 
 void AppendUtf16(unsigned cp, Bytes& out) {
@@ -195,165 +126,89 @@ std::string IconvCharsetName(std::string_view charset) {
   return std::string(charset);  // glibc compares names without regard to case
 }
 
-// Bytes of the character that starts with the non-ASCII byte at index i, by
-// its shape alone: four for lead, digit, lead, digit; one for 0x80 and 0xFF
-// (never leads); else two. Whether it reads as a character is decided when
-// it is converted.
-size_t NonAsciiCharLength(std::string_view text, size_t i) {
-  const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  if (at(i) == 0x80 || at(i) == 0xFF || i + 1 == text.size()) return 1;
-  const auto digit = [&](size_t k) { return at(k) >= '0' && at(k) <= '9'; };
-  if (i + 3 < text.size() && digit(i + 1) && at(i + 2) >= 0x81 && digit(i + 3)) return 4;
-  return 2;
+// The non-ASCII character at gbk[i] that the table gave no entry for: a
+// two-byte code not filled yet, or one the converter reads. Appends its UTF-8
+// to `out`; returns the bytes read.
+size_t ReadUntabulatedCharacter(std::string_view gbk, size_t i, TwoByteCodes& codes,
+                                std::string& out) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(gbk[k]); };
+  if (i + 1 < gbk.size() && TwoByteCodes::HoldsLead(byte(i)) &&
+      TwoByteCodes::HoldsTrail(byte(i + 1))) {
+    if (const TwoByteCodes::Entry entry = codes.Of(byte(i), byte(i + 1)); entry != 0) {
+      char bytes[sizeof entry];
+      std::memcpy(bytes, &entry, sizeof entry);
+      out.append(bytes, TwoByteCodes::Length(entry));
+      return 2;
+    }
+  }
+  return iconv_paths::ReadCharacterByConverter(gbk, i, out);
 }
 
 }  // namespace
 
-namespace {
-
-// Decoding through the converter. ASCII bytes stand for themselves in both encodings, so runs of
-// them are copied as they are and only the stretches of characters in between go through the
-// converter. A stretch ends where an ASCII byte starts the next character (a trail byte, even an
-// ASCII one, stays with its lead), or at a two-byte code the program reads otherwise than the
-// converter, so the result equals reading the whole text one character after the other.
-std::string GbkToUtf8ByConverter(std::string_view gbk) {
-  std::string out;
-  out.reserve(gbk.size() + gbk.size() / 2);
-  const auto ascii = [&](size_t i) { return static_cast<unsigned char>(gbk[i]) < 0x80; };
-  size_t i = 0;
-  while (i < gbk.size()) {
-    const size_t runStart = i;
-    while (i < gbk.size() && ascii(i)) ++i;
-    out.append(gbk.substr(runStart, i - runStart));
-    const size_t stretchStart = i;
-    char32_t privateUse = 0;
-    while (i < gbk.size() && !ascii(i)) {
-      const size_t length = NonAsciiCharLength(gbk, i);
-      if (length == 2 && (privateUse = gb18030::PrivateUseOfTwoByteCode(gbk.substr(i))) != 0) {
-        break;
-      }
-      i += length;
-    }
-    if (i > stretchStart) {
-      out.append(Gb18030ToUtf8Converter().Run(gbk.substr(stretchStart, i - stretchStart),
-                                              ReadUnconvertedCharacter));
-    }
-    if (privateUse != 0) {
-      AppendUtf8(privateUse, out);
-      i += 2;
-    }
-  }
-  return out;
-}
-
-// The UTF-8 of every two-byte code with a trail byte from 40 to FE (but 7F),
-// each read as GbkToUtf8ByConverter reads it, filled a lead byte at a time
-// when a text first holds that lead: its pairs go through the converter in
-// one text, a line end after each (no pair reads as one, and the converter
-// reads a pair the same wherever it stands), and the codes the program reads
-// otherwise than the converter are set on their own. Decoding a page then
-// costs a table look-up a character instead of the converter's work.
-class TwoByteCodes {
- public:
-  static bool Holds(unsigned char trail) { return trail >= 0x40 && trail <= 0xFE; }
-
-  // `lead` from 81 to FE, `trail` one that Holds.
-  std::string_view Of(unsigned char lead, unsigned char trail) {
-    Row& row = rows_[lead - 0x81];
-    if (!row.ready.load(std::memory_order_acquire)) Fill(lead, row);
-    const Entry& entry = row.entries[trail - 0x40];
-    return {entry.bytes, entry.length};
-  }
-
- private:
-  static constexpr size_t kTrails = 0xFE - 0x40 + 1;
-  struct Entry {
-    unsigned char length = 0;
-    char bytes[7];
-  };
-  struct Row {
-    std::atomic<bool> ready{false};
-    Entry entries[kTrails];
-  };
-
-  void Fill(unsigned char lead, Row& row) {
-    std::lock_guard lock(mutex_);
-    if (row.ready.load(std::memory_order_relaxed)) return;
-    std::string pairs;
-    for (int trail = 0x40; trail <= 0xFE; ++trail) {
-      pairs += {static_cast<char>(lead), static_cast<char>(trail), '\n'};
-    }
-    const std::string utf8 = Gb18030ToUtf8Converter().Run(pairs, ReadUnconvertedCharacter);
-    size_t start = 0;
-    for (size_t i = 0; i < kTrails; ++i) {
-      const size_t end = utf8.find('\n', start);
-      std::string one = utf8.substr(start, end - start);
-      const std::string_view pair = std::string_view(pairs).substr(i * 3, 2);
-      if (const char32_t c = gb18030::PrivateUseOfTwoByteCode(pair)) {
-        one.clear();
-        AppendUtf8(c, one);
-      }
-      Entry& entry = row.entries[i];
-      entry.length = static_cast<unsigned char>(std::min(one.size(), sizeof entry.bytes));
-      one.copy(entry.bytes, entry.length);
-      start = end + 1;
-    }
-    row.ready.store(true, std::memory_order_release);
-  }
-
-  std::mutex mutex_;
-  Row rows_[0xFE - 0x81 + 1];
-};
-
-TwoByteCodes& TwoByteCodeTable() {
-  static TwoByteCodes table;
-  return table;
-}
-
-}  // namespace
-
-// Runs of ASCII are copied, two-byte codes looked up, and the rest (the
-// one-byte 0x80 and FF, four-byte codes, a lead byte before a byte that is
-// no trail, a lead byte cut off) read one character at a time through the
-// converter: the same result as reading the whole text through it.
+// Each two-byte code is looked up. The rest (the one-byte 0x80 and FF,
+// four-byte codes, a lead byte before a byte that is no trail, a lead byte cut
+// off) is read one character at a time by the converter; it reads every
+// character the same wherever it stands.
 std::string GbkToUtf8(std::string_view gbk) {
-  TwoByteCodes& codes = TwoByteCodeTable();
-  std::string out;
-  out.reserve(gbk.size() + gbk.size() / 2);
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(gbk[i]); };
-  for (size_t i = 0; i < gbk.size();) {
-    const size_t runStart = i;
-    while (i < gbk.size() && byte(i) < 0x80) ++i;
-    out.append(gbk.substr(runStart, i - runStart));
-    if (i == gbk.size()) break;
-    const size_t length = NonAsciiCharLength(gbk, i);
-    if (length == 2 && TwoByteCodes::Holds(byte(i + 1))) {
-      out.append(codes.Of(byte(i), byte(i + 1)));
-    } else {
-      out.append(GbkToUtf8ByConverter(gbk.substr(i, length)));
-    }
-    i += length;
+  TwoByteCodes& codes = TwoByteCodes::Get();
+  OutputBuffer out(gbk.size() + gbk.size() / 2);
+  char* at = out.Start();
+  const char* in = gbk.data();
+  const char* const end = in + gbk.size();
+  const auto byte = [](const char* p) { return static_cast<unsigned char>(*p); };
+  while ((in = CopyAscii(in, end, at, out)) != end) {
+    do {  // the characters up to the next ASCII byte that starts one
+      const TwoByteCodes::Entry entry = end - in >= 2 ? codes.Peek(byte(in), byte(in + 1)) : 0;
+      if (entry != 0) {
+        at = out.Room(at);
+        std::memcpy(at, &entry, sizeof entry);
+        at += TwoByteCodes::Length(entry);
+        in += 2;
+      } else {
+        std::string read;
+        in += ReadUntabulatedCharacter(gbk, static_cast<size_t>(in - gbk.data()), codes, read);
+        at = out.Append(at, read);
+      }
+    } while (in != end && byte(in) >= 0x80);
   }
-  return out;
+  return std::move(out).Take(at);
 }
 
-// Characters outside the BMP (four-byte UTF-8, lead byte F0 to F4) are
-// written here; the stretches between them go through the converter.
+// Each character of the BMP is looked up, each outside it worked out. A
+// malformed stretch goes through the converter on its own: the converter
+// reads no sequence across the byte that ends it (ASCII or a lead byte, never
+// a continuation byte), and a sequence that is malformed in the text stays
+// malformed cut off there, so the stretch reads as it does in the whole text.
 Text Utf8ToGbk(std::string_view utf8) {
-  Text out;
-  out.reserve(utf8.size());
-  size_t stretchStart = 0;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    if (static_cast<unsigned char>(utf8[i]) < 0xF0) continue;
+  BmpCodes& codes = BmpCodes::Get();
+  OutputBuffer out(utf8.size());
+  char* at = out.Start();
+  const char* in = utf8.data();
+  const char* const end = in + utf8.size();
+  while ((in = CopyAscii(in, end, at, out)) != end) {
+    const size_t i = static_cast<size_t>(in - utf8.data());
     const Utf8Char c = DecodeUtf8Char(utf8.substr(i));
-    if (c.length != 4) continue;
-    out += Utf8ToGbkConverter().Run(utf8.substr(stretchStart, i - stretchStart), EncodeOutsideGbk);
-    AppendSupplementary(c.codePoint, out);
-    i += 3;
-    stretchStart = i + 1;
+    if (!c.valid) {
+      const size_t stretchEnd = MalformedStretchEnd(utf8, i);
+      at = out.Append(at, iconv_paths::Utf8ToGbkByConverter(utf8.substr(i, stretchEnd - i)));
+      in = utf8.data() + stretchEnd;
+      continue;
+    }
+    if (c.length == 4) {
+      at = out.Room(at);
+      std::memcpy(at, iconv_paths::SupplementaryCode(c.codePoint).data(), 4);
+      at += 4;
+    } else if (const BmpCodes::Code code = codes.Of(c.codePoint); code.tabulated) {
+      at = out.Room(at);
+      std::memcpy(at, &code.bytes, sizeof code.bytes);
+      at += code.length;
+    } else {
+      at = out.Append(at, iconv_paths::Utf8ToGbkByConverter(utf8.substr(i, c.length)));
+    }
+    in += c.length;
   }
-  out += Utf8ToGbkConverter().Run(utf8.substr(stretchStart), EncodeOutsideGbk);
-  return out;
+  return std::move(out).Take(at);
 }
 
 Bytes GbkToUtf16(std::string_view gbk, bool dropTerminator) {
@@ -402,9 +257,9 @@ bool DecodeCharsetToGbk(std::string_view bytes, std::string_view charset, Text* 
     *out = Text(bytes);  // already the program's own text, kept as it arrived
     return true;
   }
-  Converter converter("UTF-8", name.c_str());
-  if (!converter.ok()) return false;
-  *out = Utf8ToGbk(converter.Run(bytes, ReplaceEveryBadByte));
+  std::string utf8;
+  if (!iconv_paths::CharsetToUtf8ByConverter(bytes, name.c_str(), &utf8)) return false;
+  *out = Utf8ToGbk(utf8);
   return true;
 }
 
