@@ -22,7 +22,8 @@ namespace jixia {
 // 30..39) reads as one character, U+FFFD for a code no edition assigns; the
 // next character starts after its last byte. Each other byte that does not
 // start a character (including a code cut off) becomes U+FFFD and the
-// conversion goes on with the next byte.
+// conversion goes on with the next byte. The result is always well-formed
+// UTF-8 (the regex matcher relies on it).
 std::string GbkToUtf8(std::string_view gbk);
 
 // UTF-8 -> program text. Never fails: a character that code page 936 holds

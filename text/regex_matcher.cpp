@@ -71,6 +71,9 @@ struct RegexMatcher::State {
   bool jit = false;      // `code` was JIT-compiled
   int groupCount = 0;
   std::vector<Match> matches;
+  // Kept from one subject to the next: a JIT stack maps its whole size.
+  MatchContext matchContext;
+  JitStack jitStack;
 
   ~State() { Release(); }
 
@@ -130,32 +133,37 @@ bool RegexMatcher::Create(const Text& pattern, const Text& subject, bool caseSen
   s.subject = SubjectUtf8(subject);
 
   const MatchData data(pcre2_match_data_create_from_pattern(s.code, nullptr));
-  const MatchContext matchContext(pcre2_match_context_create(nullptr));
-  const JitStack jitStack(jit ? pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr)
-                              : nullptr);
-  if (!data || !matchContext) {
+  if (!s.matchContext) {
+    s.matchContext.reset(pcre2_match_context_create(nullptr));
+    if (s.matchContext) {
+      pcre2_set_match_limit(s.matchContext.get(), kMatchLimit);
+      pcre2_set_depth_limit(s.matchContext.get(), kDepthLimit);
+    }
+  }
+  if (jit && !s.jitStack) {
+    s.jitStack.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
+  }
+  if (!data || !s.matchContext) {
     s.Release();
     return false;
   }
-  pcre2_set_match_limit(matchContext.get(), kMatchLimit);
-  pcre2_set_depth_limit(matchContext.get(), kDepthLimit);
-  if (jitStack) pcre2_jit_stack_assign(matchContext.get(), nullptr, jitStack.get());
+  // Without a stack of its own the JIT code runs on its small default one.
+  pcre2_jit_stack_assign(s.matchContext.get(), nullptr, jit ? s.jitStack.get() : nullptr);
+  pcre2_match_context* const matchContext = s.matchContext.get();
 
   const auto* subjectPtr = reinterpret_cast<PCRE2_SPTR>(s.subject.data());
   const PCRE2_SIZE length = s.subject.size();
   PCRE2_SIZE offset = 0;
-  // The subject comes from the converter and is valid UTF-8; PCRE2 checks it
-  // on the first call, later calls skip the check (it would cost the whole
-  // subject per match).
-  uint32_t matchOptions = 0;
+  // The subject comes from GbkToUtf8, which writes only well-formed UTF-8:
+  // PCRE2's own check would read the whole page again for each pattern.
+  const uint32_t matchOptions = PCRE2_NO_UTF_CHECK;
   const size_t slots = static_cast<size_t>(s.groupCount + 1) * 2;
   while (offset <= length) {
-    const int rc = pcre2_match(s.code, subjectPtr, length, offset, matchOptions, data.get(),
-                               matchContext.get());
+    const int rc =
+        pcre2_match(s.code, subjectPtr, length, offset, matchOptions, data.get(), matchContext);
     // No match, or a limit (match, depth, heap, JIT stack) reached: the list
     // ends with the matches found so far.
     if (rc < 0) break;
-    matchOptions = PCRE2_NO_UTF_CHECK;
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
     Match m;
     m.offsets.assign(ovector, ovector + slots);

@@ -1,5 +1,6 @@
 #include "net/internal/curl_transfer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -78,16 +79,22 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// The first buffer of a capped body: larger than most listing pages.
+constexpr size_t kFirstBodyBuffer = 512 * 1024;
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* p = static_cast<Progress*>(user);
   const size_t n = size * count;
   p->lastActivity = Clock::now();
   const long long cap = p->limits->maxBodyBytes;
-  // A capped body gets its whole buffer at once: the untouched pages of a
+  // A capped body starts in a buffer that holds a usual page (taken from the
+  // heap again and again, no mapping to set up and tear down per page); one
+  // that outgrows it gets its whole cap at once: the untouched pages of a
   // large allocation cost no memory, while growing by copies would leave the
   // old buffers resident in the heap, up to twice the cap in all.
-  if (cap > 0 && p->body.capacity() < static_cast<size_t>(cap)) {
-    p->body.reserve(static_cast<size_t>(cap));
+  if (cap > 0 && p->body.size() + n > p->body.capacity()) {
+    const size_t first = std::min(kFirstBodyBuffer, static_cast<size_t>(cap));
+    p->body.reserve(p->body.size() + n <= first ? first : static_cast<size_t>(cap));
   }
   if (cap > 0 && static_cast<long long>(p->body.size() + n) > cap) {
     p->body.append(data, static_cast<size_t>(cap - static_cast<long long>(p->body.size())));

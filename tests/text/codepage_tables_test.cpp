@@ -36,6 +36,16 @@ std::vector<std::string> BmpCharacters() {
   return all;
 }
 
+// True when `utf8` is well-formed UTF-8 throughout.
+bool WellFormed(std::string_view utf8) {
+  for (size_t at = 0; at < utf8.size();) {
+    const Utf8Char c = DecodeUtf8Char(utf8.substr(at));
+    if (!c.valid) return false;
+    at += c.length;
+  }
+  return true;
+}
+
 // The pieces joined with ASCII runs of lengths 0 to 17 in turn between them.
 std::string JoinedWithAsciiRuns(const std::vector<std::string>& pieces) {
   std::string text;
@@ -123,6 +133,7 @@ TEST(CodepageTables, EveryTwoByteCodeDecodesAsTheConverterDecodesIt) {
   const std::vector<std::string> pairs = EveryLeadAndByte();
   const std::string spread = JoinedWithAsciiRuns(pairs);
   EXPECT_EQ(GbkToUtf8(spread), GbkToUtf8ByConverter(spread));
+  EXPECT_TRUE(WellFormed(GbkToUtf8(spread)));
   for (const std::string& pair : pairs) {
     ASSERT_EQ(GbkToUtf8(pair), GbkToUtf8ByConverter(pair)) << ::testing::PrintToString(pair);
     const std::string text = pair + "A";
@@ -155,6 +166,7 @@ TEST(CodepageTables, BadBytesDecodeAsTheConverterDecodesThem) {
         ASSERT_EQ(GbkToUtf8(text), GbkToUtf8ByConverter(text)) << ::testing::PrintToString(text);
         const std::string twice = text + piece;
         ASSERT_EQ(GbkToUtf8(twice), GbkToUtf8ByConverter(twice)) << ::testing::PrintToString(twice);
+        ASSERT_TRUE(WellFormed(GbkToUtf8(twice))) << ::testing::PrintToString(twice);
       }
     }
   }
