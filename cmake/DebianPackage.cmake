@@ -23,11 +23,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Used by name, not linked: the font the windows draw with, Qt's Chinese
-# button texts, the opener of web addresses.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, qt6-translations-l10n, xdg-utils")
+# button texts, the opener of web addresses, and libsystemd, which
+# jixia-fetch loads when a watch notifies.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, qt6-translations-l10n, xdg-utils, libsystemd0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
 if(NOT JIXIA_GUI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsystemd0")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "")
 endif()
 

@@ -2,10 +2,11 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
-#include <systemd/sd-bus.h>
 
 #include <cstring>
 #include <iostream>
+
+#include "apps/jixia-fetch/sd_bus_library.h"
 
 extern char** environ;
 
@@ -33,51 +34,56 @@ void OpenAddress(const std::string& url) {
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 
-bool OffersActions(sd_bus* bus) {
+bool OffersActions(const SdBusLibrary& f, sd_bus* bus) {
   sd_bus_error error = SD_BUS_ERROR_NULL;
   sd_bus_message* reply = nullptr;
   bool actions = false;
-  if (sd_bus_call_method(bus, kService, kPath, kService, "GetCapabilities", &error, &reply, "") >=
-      0) {
+  if (f.callMethod(bus, kService, kPath, kService, "GetCapabilities", &error, &reply, "") >= 0) {
     const char* capability = nullptr;
-    if (sd_bus_message_enter_container(reply, 'a', "s") >= 0) {
-      while (sd_bus_message_read(reply, "s", &capability) > 0) {
+    if (f.messageEnterContainer(reply, 'a', "s") >= 0) {
+      while (f.messageRead(reply, "s", &capability) > 0) {
         actions = actions || std::string(capability) == "actions";
       }
     }
   }
-  sd_bus_message_unref(reply);
-  sd_bus_error_free(&error);
+  f.messageUnref(reply);
+  f.errorFree(&error);
   return actions;
 }
 
 // Sends one notification; its id, or 0 when the service did not take it.
-uint32_t Notify(sd_bus* bus, const std::string& summary, const std::string& body, bool withAction,
-                std::string* why) {
+uint32_t Notify(const SdBusLibrary& f, sd_bus* bus, const std::string& summary,
+                const std::string& body, bool withAction, std::string* why) {
   sd_bus_error error = SD_BUS_ERROR_NULL;
   sd_bus_message* reply = nullptr;
-  int r = withAction ? sd_bus_call_method(bus, kService, kPath, kService, "Notify", &error, &reply,
-                                          "susssasa{sv}i", "jixia-fetch", 0u, "", summary.c_str(),
-                                          body.c_str(), 2, "open", "打开", 0, -1)
-                     : sd_bus_call_method(bus, kService, kPath, kService, "Notify", &error, &reply,
-                                          "susssasa{sv}i", "jixia-fetch", 0u, "", summary.c_str(),
-                                          body.c_str(), 0, 0, -1);
+  int r = withAction ? f.callMethod(bus, kService, kPath, kService, "Notify", &error, &reply,
+                                    "susssasa{sv}i", "jixia-fetch", 0u, "", summary.c_str(),
+                                    body.c_str(), 2, "open", "打开", 0, -1)
+                     : f.callMethod(bus, kService, kPath, kService, "Notify", &error, &reply,
+                                    "susssasa{sv}i", "jixia-fetch", 0u, "", summary.c_str(),
+                                    body.c_str(), 0, 0, -1);
   uint32_t id = 0;
-  if (r >= 0) r = sd_bus_message_read(reply, "u", &id);
+  if (r >= 0) r = f.messageRead(reply, "u", &id);
   if (r < 0) *why = error.message ? error.message : strerror(-r);
-  sd_bus_message_unref(reply);
-  sd_bus_error_free(&error);
+  f.messageUnref(reply);
+  f.errorFree(&error);
   return r < 0 ? 0 : id;
 }
 
+// The notifications sent with an action, by id: what ActionInvoked opens.
+struct Actions {
+  const SdBusLibrary* f;
+  std::map<uint32_t, std::string> addresses;
+};
+
 // ActionInvoked(u id, s key): opens the address of that notification.
 int OnAction(sd_bus_message* message, void* userdata, sd_bus_error*) {
-  auto* addresses = static_cast<std::map<uint32_t, std::string>*>(userdata);
+  auto* actions = static_cast<Actions*>(userdata);
   uint32_t id = 0;
   const char* key = nullptr;
-  if (sd_bus_message_read(message, "us", &id, &key) < 0) return 0;
-  const auto it = addresses->find(id);
-  if (it != addresses->end() && std::string(key) == "open") OpenAddress(it->second);
+  if (actions->f->messageRead(message, "us", &id, &key) < 0) return 0;
+  const auto it = actions->addresses.find(id);
+  if (it != actions->addresses.end() && std::string(key) == "open") OpenAddress(it->second);
   return 0;
 }
 
@@ -109,17 +115,20 @@ void DesktopNotifier::Announce(const std::vector<WatchedPost>& posts) {
 }
 
 void DesktopNotifier::Work() {
+  std::string why;
+  const SdBusLibrary* f = LoadSdBus(&why);
   sd_bus* bus = nullptr;
-  if (const int r = sd_bus_open_user(&bus); r < 0) {
+  if (f == nullptr) {
+    Say("notify: no session bus: " + why);
+  } else if (const int r = f->openUser(&bus); r < 0) {
     Say(std::string("notify: no session bus: ") + strerror(-r));
     bus = nullptr;
   }
-  std::map<uint32_t, std::string> addresses;
+  Actions sent{f, {}};
   bool actions = false;
   if (bus) {
-    actions = OffersActions(bus);
-    sd_bus_match_signal(bus, nullptr, nullptr, kPath, kService, "ActionInvoked", OnAction,
-                        &addresses);
+    actions = OffersActions(*f, bus);
+    f->matchSignal(bus, nullptr, nullptr, kPath, kService, "ActionInvoked", OnAction, &sent);
   }
   bool said = false;
   for (;;) {
@@ -135,16 +144,16 @@ void DesktopNotifier::Work() {
       }
     }
     if (bus && !note.summary.empty()) {
-      std::string why;
-      const uint32_t id = Notify(bus, note.summary, note.body, actions && !note.url.empty(), &why);
-      if (id != 0 && !note.url.empty()) addresses[id] = note.url;
+      const uint32_t id =
+          Notify(*f, bus, note.summary, note.body, actions && !note.url.empty(), &why);
+      if (id != 0 && !note.url.empty()) sent.addresses[id] = note.url;
       if (id == 0 && !said) Say("notify: the notification service did not answer: " + why);
       said = said || id == 0;
     }
-    while (bus && sd_bus_process(bus, nullptr) > 0) {
+    while (bus && f->process(bus, nullptr) > 0) {
     }
   }
-  sd_bus_flush_close_unref(bus);
+  if (bus) f->flushCloseUnref(bus);
 }
 
 }  // namespace jixia::fetch_tool
