@@ -49,10 +49,6 @@ std::string TsvRecord(const std::vector<std::string>& cells) {
 
 namespace {
 
-void TsvLine(const std::vector<std::string>& cells, std::ostream& out) {
-  out << TsvRecord(cells) << '\n';
-}
-
 // libcsv writes every field quoted, with inner quotes doubled.
 std::string CsvField(const std::string& cell) {
   std::string field(csv_write(nullptr, 0, cell.data(), cell.size()), '\0');
@@ -118,8 +114,18 @@ void JsonLine(const FetchedBoard& board, const std::vector<std::string>& caption
   out << PostJsonOf(board, captions, row, {}) << '\n';
 }
 
+// The whole table is written at once: a line per row through the stream
+// cost more than the rows' escaping.
 void WriteTsv(const FetchedBoard& board, std::ostream& out) {
-  Table(board, TsvLine, out);
+  std::string text = TsvRecord(Captions(board)) + '\n';
+  for (size_t r = 0; r < board.Rows().size(); ++r) {
+    for (size_t c = 0; c < board.Columns().size(); ++c) {
+      if (c > 0) text += '\t';
+      AppendTsvEscaped(board.ShownCell(r, c), text);
+    }
+    text += '\n';
+  }
+  out << text;
 }
 
 void WriteCsv(const FetchedBoard& board, std::ostream& out) {

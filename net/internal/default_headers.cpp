@@ -1,5 +1,7 @@
 #include "net/internal/default_headers.h"
 
+#include <algorithm>
+
 #include "net/internal/header_block.h"
 #include "text/search.h"
 
@@ -71,26 +73,24 @@ Text ComposeSimpleFetchHeaders(const Text& extraHeaders, const Text& url, const 
 bool HeaderLinesForCurl(const Text& headerText, bool replaceSameName,
                         std::vector<std::string>* lines) {
   std::vector<std::string> out;
+  std::vector<std::string> names;  // HeaderName of each line of `out`
   for (const Text& piece : SplitText(headerText, "\r\n")) {
     if (piece.empty()) continue;
     if (piece.find(':') == std::string::npos || HasControlByte(piece)) return false;
-    bool replaced = false;
-    if (replaceSameName) {
-      for (std::string& earlier : out) {
-        if (HeaderName(earlier) == HeaderName(piece)) {
-          earlier = piece;
-          replaced = true;
-          break;
-        }
-      }
+    std::string name = HeaderName(piece);
+    const auto same = std::find(names.begin(), names.end(), name);
+    if (replaceSameName && same != names.end()) {
+      out[same - names.begin()] = piece;
+    } else {
+      out.push_back(piece);
+      names.push_back(std::move(name));
     }
-    if (!replaced) out.push_back(piece);
   }
   std::vector<std::string> suppress;
   for (const char* name : kSuppressedCurlHeaders) {
-    bool given = false;
-    for (const std::string& line : out) given = given || HeaderName(line) == AsciiLower(name);
-    if (!given) suppress.push_back(std::string(name) + ":");
+    if (std::find(names.begin(), names.end(), AsciiLower(name)) == names.end()) {
+      suppress.push_back(std::string(name) + ":");
+    }
   }
   for (std::string& line : out) {
     // libcurl drops "Name:" lines; "Name;" sends the header with an empty value.
