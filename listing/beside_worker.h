@@ -1,8 +1,11 @@
-// One job at a time on a thread of its own, so that the caller goes on with
-// its next step (requesting the next page) while the last one is worked on.
+// Jobs run one at a time, in the order given, on a thread of their own, so
+// that the caller goes on with its next step (requesting the next page) while
+// the last ones are worked on.
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -12,25 +15,29 @@ namespace jixia {
 
 class BesideWorker {
  public:
-  BesideWorker() = default;
-  // Waits for the job in hand (an exception it threw is dropped).
+  // At most `waiting` jobs wait besides the one in hand: Start holds the
+  // caller beyond that (a fetch then keeps no more pages than that in memory).
+  explicit BesideWorker(size_t waiting = 4) : waiting_(waiting) {}
+  // Waits for the jobs given (an exception one threw is dropped).
   ~BesideWorker();
   BesideWorker(const BesideWorker&) = delete;
   BesideWorker& operator=(const BesideWorker&) = delete;
 
-  // Waits for the job in hand (Wait), then starts `job` and returns at once.
-  // The thread is started with the first job.
+  // Queues `job` and returns, once fewer than `waiting` jobs wait. The thread
+  // is started with the first job.
   void Start(std::function<void()> job);
 
-  // Returns once no job is in hand; rethrows what the last job threw.
+  // Returns once every job given has run; rethrows the first exception one
+  // threw since the last Wait.
   void Wait();
 
  private:
   void Work();
 
+  const size_t waiting_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::function<void()> job_;  // the job in hand; empty when none
+  std::deque<std::function<void()>> jobs_;  // the job in hand first
   std::exception_ptr failure_;
   bool stopping_ = false;
   std::thread thread_;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "listing/beside_worker.h"
 #include "listing/clean_steps.h"
@@ -116,9 +117,9 @@ class PageReader {
 
   void Read(Page page) {
     if (!beside_) return Record(page.index, ReadNow(page));
-    Collect();
     worker_.Start([this, page = std::move(page)]() mutable {
-      readBeside_ = {page.index, ReadNow(page)};
+      const int posts = ReadNow(page);
+      readBeside_.push_back({page.index, posts});
     });
   }
 
@@ -130,13 +131,14 @@ class PageReader {
     return parser_.Parse(page.text, origin);
   }
 
-  // Waits for the page in hand and records it. The report is written on the
-  // fetching thread only: the fetch grows it meanwhile.
+  // Waits for the pages read beside and records them in the report. The
+  // report is written on the fetching thread only: the fetch grows it
+  // meanwhile.
   void Collect() {
     if (!beside_) return;
     worker_.Wait();
-    if (readBeside_) Record(readBeside_->first, readBeside_->second);
-    readBeside_.reset();
+    for (const auto& [index, posts] : readBeside_) Record(index, posts);
+    readBeside_.clear();
   }
 
   void Record(size_t index, int posts) {
@@ -150,8 +152,10 @@ class PageReader {
   const bool beside_;
   const bool lastOnly_;
   std::optional<Page> kept_;
-  std::optional<std::pair<size_t, int>> readBeside_;  // page index, posts
-  BesideWorker worker_;                               // last: it ends before the rest goes
+  // Page index and posts of each page read beside, until Collect: written
+  // by the worker's jobs only, read after it has run them all.
+  std::vector<std::pair<size_t, int>> readBeside_;
+  BesideWorker worker_;  // last: it ends before the rest goes
 };
 
 }  // namespace

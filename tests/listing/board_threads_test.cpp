@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -127,6 +129,27 @@ TEST(BesideWorker, RunsOneJobAtATimeInOrderAndHandsOnWhatAJobThrew) {
   worker.Start([&done] { done.push_back(50); });
   worker.Wait();
   EXPECT_EQ(done.back(), 50);
+}
+
+// Beyond the jobs allowed to wait, Start holds its caller (a fetch keeps no
+// more pages in memory than that).
+TEST(BesideWorker, StartHoldsTheCallerWhileTheQueueIsFull) {
+  BesideWorker worker(1);
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  worker.Start([released] { released.wait(); });
+  worker.Start([] {});
+  std::atomic<bool> queued{false};
+  std::thread caller([&] {
+    worker.Start([] {});
+    queued = true;
+  });
+  std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(queued);
+  release.set_value();
+  caller.join();
+  EXPECT_TRUE(queued);
+  worker.Wait();
 }
 
 TEST(FetchBoard, ACancelledFetchEndsAtOnceKeepingItsRows) {
