@@ -30,8 +30,10 @@ FetchedBoard::FetchedBoard(const ListingSource& source, const ReportList& list, 
       fetchedAt_(fetchedAt) {
   const std::optional<int> timeColumn = ColumnWithRole(columns_, ColumnRole::PostTime);
   const std::vector<int> pages = RowPages(report_, list.RowCount());
+  rows_.reserve(list.RowCount());
   for (int r = 0; r < list.RowCount(); ++r) {
     FetchedRow& row = rows_.emplace_back();
+    row.cells.reserve(columns_.size());
     for (size_t c = 0; c < columns_.size(); ++c) row.cells.push_back(list.Cell(r, c));
     row.address = list.RowAddress(r);
     row.identity = PostIdentity(source, row.address);
@@ -50,7 +52,8 @@ std::string FetchedBoard::ShownCell(int row, int column) const {
 std::string FetchedBoard::Title(int row) const {
   std::string title;
   for (const int column : ColumnsWithRole(columns_, ColumnRole::Title)) {
-    title += (title.empty() ? "" : " ") + ShownCell(row, column);
+    if (!title.empty()) title += ' ';
+    title += ShownCell(row, column);
   }
   return title;
 }

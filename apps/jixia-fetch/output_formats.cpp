@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "apps/jixia-fetch/atom_feed.h"
@@ -12,16 +13,22 @@ namespace jixia::fetch_tool {
 
 namespace {
 
+// The escape of each byte TSV writes escaped ("\\", tab, CR, LF); null for
+// every other byte.
+constexpr std::array<const char*, 256> kTsvEscapes = [] {
+  std::array<const char*, 256> escapes{};
+  escapes['\\'] = "\\\\";
+  escapes['\t'] = "\\t";
+  escapes['\r'] = "\\r";
+  escapes['\n'] = "\\n";
+  return escapes;
+}();
+
 // `cell` appended to `out` with "\\", tab, CR and LF written as escapes.
 void AppendTsvEscaped(std::string_view cell, std::string& out) {
   size_t start = 0;
   for (size_t i = 0; i < cell.size(); ++i) {
-    const char c = cell[i];
-    const char* escape = c == '\\'   ? "\\\\"
-                         : c == '\t' ? "\\t"
-                         : c == '\r' ? "\\r"
-                         : c == '\n' ? "\\n"
-                                     : nullptr;
+    const char* escape = kTsvEscapes[static_cast<unsigned char>(cell[i])];
     if (escape == nullptr) continue;
     out.append(cell.substr(start, i - start)).append(escape);
     start = i + 1;
