@@ -23,12 +23,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Used by name, not linked: the font the windows draw with, Qt's Chinese
-# button texts, the opener of web addresses, and libsystemd, which
-# jixia-fetch loads when a watch notifies.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, qt6-translations-l10n, xdg-utils, libsystemd0")
+# button texts, the opener of web addresses, and the libraries jixia-fetch
+# loads when a mode needs them (the feed server, the watch's state file and
+# notifications).
+set(JIXIA_LOADED_LIBRARIES "libmicrohttpd12, libsqlite3-0, libsystemd0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-wqy-microhei, qt6-translations-l10n, xdg-utils, ${JIXIA_LOADED_LIBRARIES}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
 if(NOT JIXIA_GUI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsystemd0")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${JIXIA_LOADED_LIBRARIES}")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "")
 endif()
 

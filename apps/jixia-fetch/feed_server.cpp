@@ -1,6 +1,5 @@
 #include "apps/jixia-fetch/feed_server.h"
 
-#include <microhttpd.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/resource.h>
@@ -18,12 +17,20 @@
 #include "apps/jixia-fetch/feed_pages.h"
 #include "apps/jixia-fetch/http_validators.h"
 #include "apps/jixia-fetch/listen_socket.h"
+#include "apps/jixia-fetch/mhd_library.h"
 #include "apps/jixia-fetch/rendered_feeds.h"
 #include "apps/jixia-fetch/request_log.h"
 #include "apps/jixia-fetch/stop_signal.h"
 
 namespace jixia::fetch_tool {
 namespace {
+
+// The HTTP server library, loaded by FeedServer::Start before anything here
+// runs.
+const MhdLibrary& Mhd() {
+  std::string unused;
+  return *LoadMhd(&unused);
+}
 
 constexpr int kFailureSeconds = 15;          // a fetch with a failed page is reused this long
 constexpr size_t kRenderedCapacity = 256;    // renderings kept
@@ -58,9 +65,9 @@ class FeedServer {
         cache_(settings.fetch, settings.cacheSeconds, kFailureSeconds, settings.workers),
         rendered_(kRenderedCapacity) {}
 
-  // Starts answering on `listening` (which it then owns); false when MHD
-  // cannot start.
-  bool Start(int listening, int port);
+  // Starts answering on `listening` (which it then owns); false when the
+  // server library cannot be loaded (*why says why) or cannot start.
+  bool Start(int listening, int port, std::string* why);
   // Ends the fetches (their waiting requests are answered) and the server.
   void Stop();
 
@@ -104,7 +111,7 @@ void FeedServer::OnConnection(void*, MHD_Connection* connection, void**,
                               MHD_ConnectionNotificationCode code) {
   if (code != MHD_CONNECTION_NOTIFY_STARTED) return;
   const MHD_ConnectionInfo* info =
-      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+      Mhd().getConnectionInfo(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
   const int yes = 1;
   // An answer goes out at once, not after the client's delayed acknowledgement.
   if (info != nullptr) setsockopt(info->connect_fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
@@ -186,7 +193,7 @@ MHD_Result FeedServer::Begin(MHD_Connection* connection, Exchange& exchange) {
   }
   // Resumed by the last fetch to arrive; the handler then runs again.
   exchange.suspended = true;
-  MHD_suspend_connection(connection);
+  Mhd().suspendConnection(connection);
   return MHD_YES;
 }
 
@@ -199,7 +206,7 @@ void FeedServer::Deliver(MHD_Connection* connection, Exchange& exchange, size_t 
     resume = --exchange.pending == 0 && exchange.suspended;
   }
   // The exchange may be gone once resumed: nothing touches it after this.
-  if (resume) MHD_resume_connection(connection);
+  if (resume) Mhd().resumeConnection(connection);
 }
 
 MHD_Result FeedServer::AnswerFeed(MHD_Connection* connection, Exchange& exchange) {
@@ -217,53 +224,53 @@ MHD_Result FeedServer::AnswerFeed(MHD_Connection* connection, Exchange& exchange
   exchange.answer = rendered_.Get(exchange.request, boards);
   const RenderedFeed& answer = *exchange.answer;
   const char* accepted =
-      MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+      Mhd().lookupConnectionValue(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING);
   const bool gzip = !answer.gzipBody.empty() && accepted != nullptr && AcceptsGzip(accepted);
   const std::string& etag = gzip ? answer.gzipEtag : answer.etag;
   const bool notModified =
       answer.status == MHD_HTTP_OK &&
       NotModified(
-          MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH),
-          MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
+          Mhd().lookupConnectionValue(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH),
+          Mhd().lookupConnectionValue(connection, MHD_HEADER_KIND,
                                       MHD_HTTP_HEADER_IF_MODIFIED_SINCE),
           {etag}, answer.lastModified);
   const std::string& body = gzip ? answer.gzipBody : answer.body;
   // The bytes stay alive with the exchange until the answer has been sent.
-  MHD_Response* response = MHD_create_response_from_buffer(
+  MHD_Response* response = Mhd().createResponseFromBuffer(
       notModified ? 0 : body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_PERSISTENT);
   if (response == nullptr) return MHD_NO;
-  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, answer.contentType.c_str());
-  MHD_add_response_header(response, MHD_HTTP_HEADER_ETAG, etag.c_str());
-  MHD_add_response_header(response, MHD_HTTP_HEADER_LAST_MODIFIED,
+  Mhd().addResponseHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, answer.contentType.c_str());
+  Mhd().addResponseHeader(response, MHD_HTTP_HEADER_ETAG, etag.c_str());
+  Mhd().addResponseHeader(response, MHD_HTTP_HEADER_LAST_MODIFIED,
                           HttpDate(answer.lastModified).c_str());
-  MHD_add_response_header(response, MHD_HTTP_HEADER_VARY, MHD_HTTP_HEADER_ACCEPT_ENCODING);
-  if (gzip && !notModified) MHD_add_response_header(response, "Content-Encoding", "gzip");
-  if (answer.failed) MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+  Mhd().addResponseHeader(response, MHD_HTTP_HEADER_VARY, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+  if (gzip && !notModified) Mhd().addResponseHeader(response, "Content-Encoding", "gzip");
+  if (answer.failed) Mhd().addResponseHeader(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
   exchange.status = notModified ? MHD_HTTP_NOT_MODIFIED : answer.status;
-  const MHD_Result queued = MHD_queue_response(connection, exchange.status, response);
-  MHD_destroy_response(response);
+  const MHD_Result queued = Mhd().queueResponse(connection, exchange.status, response);
+  Mhd().destroyResponse(response);
   return queued;
 }
 
 MHD_Result FeedServer::AnswerText(MHD_Connection* connection, Exchange& exchange, int status,
                                   const char* type, const std::string& body) {
-  MHD_Response* response = MHD_create_response_from_buffer(
+  MHD_Response* response = Mhd().createResponseFromBuffer(
       body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   if (response == nullptr) return MHD_NO;
-  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+  Mhd().addResponseHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
   if (status == MHD_HTTP_METHOD_NOT_ALLOWED) {
-    MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
+    Mhd().addResponseHeader(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
   }
   exchange.status = status;
-  const MHD_Result queued = MHD_queue_response(connection, status, response);
-  MHD_destroy_response(response);
+  const MHD_Result queued = Mhd().queueResponse(connection, status, response);
+  Mhd().destroyResponse(response);
   return queued;
 }
 
 // "http://" and the address the client used (its Host line), or this
 // server's own address when that line is missing or not a host.
 std::string FeedServer::Base(MHD_Connection* connection) const {
-  const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
+  const char* host = Mhd().lookupConnectionValue(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
   if (host != nullptr) {
     if (std::optional<std::string> base = BaseFromHost(host)) return *base;
   }
@@ -272,8 +279,12 @@ std::string FeedServer::Base(MHD_Connection* connection) const {
          std::to_string(port_);
 }
 
-bool FeedServer::Start(int listening, int port) {
+bool FeedServer::Start(int listening, int port, std::string* why) {
   port_ = port;
+  if (LoadMhd(why) == nullptr) {
+    close(listening);
+    return false;
+  }
   const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
   MHD_OptionItem options[] = {
       {MHD_OPTION_LISTEN_SOCKET, static_cast<intptr_t>(listening), nullptr},
@@ -286,8 +297,8 @@ bool FeedServer::Start(int listening, int port) {
       {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&OnConnection), this},
       {MHD_OPTION_END, 0, nullptr},
   };
-  daemon_ = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
-                             nullptr, &OnRequest, this, MHD_OPTION_ARRAY, options, MHD_OPTION_END);
+  daemon_ = Mhd().startDaemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
+                              nullptr, &OnRequest, this, MHD_OPTION_ARRAY, options, MHD_OPTION_END);
   if (daemon_ == nullptr) close(listening);
   return daemon_ != nullptr;
 }
@@ -297,13 +308,13 @@ void FeedServer::Stop() {
   // what the given-up fetch left (503) and, like those already being
   // answered, gets its answer out before the server ends (for a while: a
   // client that does not read is not waited for).
-  const int listening = MHD_quiesce_daemon(daemon_);
+  const int listening = Mhd().quiesceDaemon(daemon_);
   cache_.Close();
   const auto end = std::chrono::steady_clock::now() + kStopGrace;
   while (answering_ > 0 && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  MHD_stop_daemon(daemon_);
+  Mhd().stopDaemon(daemon_);
   if (listening >= 0) close(listening);
   log_.Flush();
 }
@@ -328,8 +339,9 @@ bool ServeFeeds(const std::vector<ListingSource>& boards, const FeedServerSettin
   const int listening = ListenOn(settings.host, settings.port, &port, error);
   if (listening < 0) return false;
   FeedServer server(boards, settings);
-  if (!server.Start(listening, port)) {
-    *error = "cannot start the feed server on " + settings.host + ":" + std::to_string(port);
+  if (std::string why; !server.Start(listening, port, &why)) {
+    *error = "cannot start the feed server on " + settings.host + ":" + std::to_string(port) +
+             (why.empty() ? "" : ": " + why);
     return false;
   }
   std::cout << "http://" << settings.host << ":" << port << "/" << std::endl;

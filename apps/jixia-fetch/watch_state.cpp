@@ -1,11 +1,17 @@
 #include "apps/jixia-fetch/watch_state.h"
 
-#include <sqlite3.h>
-
 #include <optional>
+
+#include "apps/jixia-fetch/sqlite_library.h"
 
 namespace jixia::fetch_tool {
 namespace {
+
+// SQLite, loaded by WatchState::Open before anything here runs.
+const SqliteLibrary& Sql() {
+  std::string unused;
+  return *LoadSqlite(&unused);
+}
 
 // "JXWS" (jixia watch state), and the schema this build writes.
 constexpr int kApplicationId = 0x4A585753;
@@ -19,22 +25,22 @@ constexpr char kSchema[] =
 // Runs `sql`; false with *error on failure.
 bool Exec(sqlite3* db, const std::string& sql, std::string* error) {
   char* message = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
-  *error = message ? message : sqlite3_errmsg(db);
-  sqlite3_free(message);
+  if (Sql().exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
+  *error = message ? message : Sql().errmsg(db);
+  Sql().free(message);
   return false;
 }
 
 // The integer a PRAGMA answers; nullopt when it cannot be read (not a database).
 std::optional<long long> PragmaValue(sqlite3* db, const char* pragma) {
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, (std::string("PRAGMA ") + pragma).c_str(), -1, &statement, nullptr) !=
+  if (Sql().prepareV2(db, (std::string("PRAGMA ") + pragma).c_str(), -1, &statement, nullptr) !=
       SQLITE_OK) {
     return std::nullopt;
   }
   std::optional<long long> value;
-  if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
-  sqlite3_finalize(statement);
+  if (Sql().step(statement) == SQLITE_ROW) value = Sql().columnInt64(statement, 0);
+  Sql().finalize(statement);
   return value;
 }
 
@@ -69,15 +75,19 @@ std::string BoardKey(const std::string& site, const std::string& board) {
 }
 
 std::unique_ptr<WatchState> WatchState::Open(const std::string& path, std::string* error) {
-  sqlite3* db = nullptr;
-  const int opened =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::unique_ptr<WatchState> state(new WatchState(db));
-  if (opened != SQLITE_OK) {
-    *error = path + ": " + (db ? sqlite3_errmsg(db) : "cannot open");
+  if (std::string why; LoadSqlite(&why) == nullptr) {
+    *error = path + ": " + why;
     return nullptr;
   }
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3* db = nullptr;
+  const int opened =
+      Sql().openV2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<WatchState> state(new WatchState(db));
+  if (opened != SQLITE_OK) {
+    *error = path + ": " + (db ? Sql().errmsg(db) : "cannot open");
+    return nullptr;
+  }
+  Sql().busyTimeout(db, 2000);
   if (const std::string why = Refusal(db); !why.empty()) {
     *error = path + ": refused, " + why + "; it is left as it is";
     return nullptr;
@@ -90,25 +100,25 @@ std::unique_ptr<WatchState> WatchState::Open(const std::string& path, std::strin
 }
 
 WatchState::~WatchState() {
-  sqlite3_close_v2(db_);
+  Sql().closeV2(db_);
 }
 
 std::map<std::string, SeenPosts> WatchState::Load(std::string* error) {
   std::map<std::string, SeenPosts> boards;
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT board, identity, last_seen FROM seen", -1, &statement,
-                         nullptr) != SQLITE_OK) {
-    *error = sqlite3_errmsg(db_);
+  if (Sql().prepareV2(db_, "SELECT board, identity, last_seen FROM seen", -1, &statement,
+                      nullptr) != SQLITE_OK) {
+    *error = Sql().errmsg(db_);
     return boards;
   }
-  while (sqlite3_step(statement) == SQLITE_ROW) {
+  while (Sql().step(statement) == SQLITE_ROW) {
     const auto text = [statement](int column) {
-      return std::string(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                         sqlite3_column_bytes(statement, column));
+      return std::string(static_cast<const char*>(Sql().columnBlob(statement, column)),
+                         Sql().columnBytes(statement, column));
     };
-    boards[text(0)][text(1)] = sqlite3_column_int64(statement, 2);
+    boards[text(0)][text(1)] = Sql().columnInt64(statement, 2);
   }
-  sqlite3_finalize(statement);
+  Sql().finalize(statement);
   return boards;
 }
 
@@ -116,26 +126,25 @@ bool WatchState::CommitRound(const std::map<std::string, SeenPosts>& round,
                              std::int64_t pruneBefore, std::string* error) {
   if (!Exec(db_, "BEGIN IMMEDIATE;", error)) return false;
   sqlite3_stmt* upsert = nullptr;
-  bool ok = sqlite3_prepare_v2(db_,
-                               "INSERT INTO seen (board, identity, last_seen) VALUES (?, ?, ?)"
-                               " ON CONFLICT (board, identity) DO UPDATE SET last_seen ="
-                               " max(last_seen, excluded.last_seen)",
-                               -1, &upsert, nullptr) == SQLITE_OK;
+  bool ok = Sql().prepareV2(db_,
+                            "INSERT INTO seen (board, identity, last_seen) VALUES (?, ?, ?)"
+                            " ON CONFLICT (board, identity) DO UPDATE SET last_seen ="
+                            " max(last_seen, excluded.last_seen)",
+                            -1, &upsert, nullptr) == SQLITE_OK;
   for (const auto& [board, posts] : round) {
     for (const auto& [identity, when] : posts) {
       if (!ok) break;
-      sqlite3_bind_blob(upsert, 1, board.data(), static_cast<int>(board.size()), SQLITE_STATIC);
-      sqlite3_bind_blob(upsert, 2, identity.data(), static_cast<int>(identity.size()),
-                        SQLITE_STATIC);
-      sqlite3_bind_int64(upsert, 3, when);
-      ok = sqlite3_step(upsert) == SQLITE_DONE;
-      sqlite3_reset(upsert);
+      Sql().bindBlob(upsert, 1, board.data(), static_cast<int>(board.size()), SQLITE_STATIC);
+      Sql().bindBlob(upsert, 2, identity.data(), static_cast<int>(identity.size()), SQLITE_STATIC);
+      Sql().bindInt64(upsert, 3, when);
+      ok = Sql().step(upsert) == SQLITE_DONE;
+      Sql().reset(upsert);
     }
   }
-  sqlite3_finalize(upsert);
+  Sql().finalize(upsert);
   ok = ok && Exec(db_, "DELETE FROM seen WHERE last_seen < " + std::to_string(pruneBefore), error);
   if (ok && Exec(db_, "COMMIT;", error)) return true;
-  if (error->empty()) *error = sqlite3_errmsg(db_);
+  if (error->empty()) *error = Sql().errmsg(db_);
   std::string ignored;
   Exec(db_, "ROLLBACK;", &ignored);
   return false;

@@ -1,5 +1,6 @@
 #include "net/internal/curl_easy.h"
 
+#include <openssl/crypto.h>
 #include <strings.h>
 
 #include "net/internal/shared_trust.h"
@@ -7,8 +8,11 @@
 namespace jixia::net_internal {
 
 bool CurlInitialised() {
-  // A function-local static: initialised once, thread-safe.
-  static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  // A function-local static: initialised once, thread-safe. OpenSSL's state
+  // lives as long as the process; tearing it down at exit took a tenth of a
+  // millisecond of every run for nothing (the process's memory goes anyway).
+  static const bool ok = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1 &&
+                         curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   return ok;
 }
 
