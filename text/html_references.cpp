@@ -37,13 +37,6 @@ bool DecodesAsItself(char32_t c) {
   return c <= 0x10FFFF;
 }
 
-int DigitValue(char c, bool hex) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Appends the character of the numeric reference at the front of `text`
 // (just after "&#": digits, or "x"/"X" and hexadecimal digits, then ";") to
 // `out`. Returns the length read from `text`; 0 (and nothing appended) when
@@ -53,7 +46,8 @@ size_t AppendNumericReference(std::string_view text, std::string& out) {
   size_t at = hex ? 1 : 0;
   const size_t digitsAt = at;
   char32_t value = 0;
-  for (int digit; at < text.size() && (digit = DigitValue(text[at], hex)) >= 0; ++at) {
+  for (int digit; at < text.size() && (digit = html_tokenizer::ReferenceDigit(text[at], hex)) >= 0;
+       ++at) {
     value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
     if (value > 0x10FFFF) return 0;
   }

@@ -38,13 +38,6 @@ void AppendTsvEscaped(std::string_view cell, std::string& out) {
 
 }  // namespace
 
-std::string TsvEscaped(const std::string& cell) {
-  std::string escaped;
-  escaped.reserve(cell.size());
-  AppendTsvEscaped(cell, escaped);
-  return escaped;
-}
-
 std::string TsvRecord(const std::vector<std::string>& cells) {
   std::string record;
   for (size_t i = 0; i < cells.size(); ++i) {

@@ -40,10 +40,8 @@ struct OutputFormat {
 // atom: an Atom 1.0 feed (apps/jixia-fetch/atom_feed.h).
 std::span<const OutputFormat> OutputFormats();
 
-// A cell as a TSV field: a backslash, TAB, CR or LF written as \\ \t \r \n.
-std::string TsvEscaped(const std::string& cell);
-
-// `cells` as one TSV line without its line end, each cell escaped.
+// `cells` as one TSV line without its line end, each cell escaped: a
+// backslash, TAB, CR or LF written as \\ \t \r \n.
 std::string TsvRecord(const std::vector<std::string>& cells);
 
 // One row as jsonl writes it, without a line end: {"site":S,"board":B, each

@@ -19,17 +19,8 @@ NumberDigits ReadDigits(std::string_view text, size_t at, bool hex) {
   NumberDigits digits;
   unsigned long value = 0;
   for (size_t i = at; i < text.size(); ++i) {
-    const char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (hex && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (hex && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      break;
-    }
+    const int digit = ReferenceDigit(text[i], hex);
+    if (digit < 0) break;
     value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
     if (value > 0x10FFFF) {
       digits.outOfRange = true;
@@ -126,6 +117,13 @@ bool IsReplacedByTokenizer(const Utf8Char& c) {
 }
 
 }  // namespace
+
+int ReferenceDigit(char c, bool hex) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 // Such characters end any reference before them and belong to none, so the
 // text between them is decoded run by run and they are kept as written.

@@ -16,6 +16,10 @@ namespace jixia::html_tokenizer {
 // before a letter, digit or "=").
 enum class Place { Content, Attribute };
 
+// The value of `c` as a digit of a decimal number reference, or of a
+// hexadecimal one when `hex`; -1 when it is none.
+int ReferenceDigit(char c, bool hex);
+
 // `utf8` as UTF-8 with its references decoded by the tokenizer for `place`.
 // "<", quotes, CR, NUL, controls, noncharacters and every other character
 // (even a byte that is not UTF-8) are kept as they are; a number beyond
