@@ -58,9 +58,15 @@ FetchedBoard FetchBoard(const ListingSource& source, const BoardFetchSettings& s
   };
   bindings.aborted = [&cancel] { return cancel->Cancelled(); };
   const std::int64_t fetchedAt = std::time(nullptr);
+  // The board's rows are built as each page is read: beside the requests
+  // when the pages are.
+  FetchedRows rows(source, fetchedAt);
+  bindings.pageRead = [&rows, &board](int page, int firstRow, int count) {
+    rows.Take(board.list, firstRow, count, page);
+  };
   FetchReport report = ListingFetch(source, bindings);
   steps.Report(0, 0);  // the last page's rows
-  return FetchedBoard(source, board.list, std::move(report), fetchedAt);
+  return FetchedBoard(source, std::move(rows), std::move(report), fetchedAt);
 }
 
 }  // namespace jixia

@@ -8,45 +8,44 @@
 #include "listing/shown_cell.h"
 
 namespace jixia {
-namespace {
+FetchedRows::FetchedRows(const ListingSource& source, std::int64_t fetchedAt)
+    : source_(source),
+      fetchedAt_(fetchedAt),
+      columns_(source.Columns()),
+      timeColumn_(ColumnWithRole(columns_, ColumnRole::PostTime)) {}
 
-// The page each row was read from: parsed pages append their rows in order.
-std::vector<int> RowPages(const FetchReport& report, int rowCount) {
-  std::vector<int> pages;
-  for (const PageResult& page : report.pages) {
-    if (page.parsed) pages.insert(pages.end(), page.posts, page.page);
+void FetchedRows::Take(const ReportList& list, int first, int count, int page) {
+  const int addressColumn = AddressColumn(source_);
+  rows_.reserve(rows_.size() + count);
+  for (int r = first; r < first + count; ++r) {
+    FetchedRow& row = rows_.emplace_back();
+    row.cells.reserve(columns_.size());
+    row.shown.reserve(columns_.size());
+    for (size_t c = 0; c < columns_.size(); ++c) {
+      row.cells.push_back(list.Cell(r, c));
+      row.shown.push_back(ShownCellUtf8(row.cells.back(), static_cast<int>(c) == addressColumn));
+    }
+    row.address = list.RowAddress(r);
+    row.identity = PostIdentity(source_, row.address);
+    if (timeColumn_) row.postTime = PostTimeSeconds(row.cells[*timeColumn_], fetchedAt_);
+    row.page = page;
   }
-  pages.resize(rowCount, 0);
-  return pages;
 }
 
-}  // namespace
-
-FetchedBoard::FetchedBoard(const ListingSource& source, const ReportList& list, FetchReport report,
+FetchedBoard::FetchedBoard(const ListingSource& source, FetchedRows rows, FetchReport report,
                            std::int64_t fetchedAt)
     : source_(&source),
       columns_(source.Columns()),
+      rows_(std::move(rows).Release()),
       report_(std::move(report)),
-      fetchedAt_(fetchedAt) {
-  const std::optional<int> timeColumn = ColumnWithRole(columns_, ColumnRole::PostTime);
-  const std::vector<int> pages = RowPages(report_, list.RowCount());
-  rows_.reserve(list.RowCount());
-  for (int r = 0; r < list.RowCount(); ++r) {
-    FetchedRow& row = rows_.emplace_back();
-    row.cells.reserve(columns_.size());
-    for (size_t c = 0; c < columns_.size(); ++c) row.cells.push_back(list.Cell(r, c));
-    row.address = list.RowAddress(r);
-    row.identity = PostIdentity(source, row.address);
-    if (timeColumn) row.postTime = PostTimeSeconds(row.cells[*timeColumn], fetchedAt);
-    row.page = pages[r];
-  }
-}
+      fetchedAt_(fetchedAt) {}
 
-std::string FetchedBoard::ShownCell(int row, int column) const {
-  if (row < 0 || row >= static_cast<int>(rows_.size())) return std::string();
-  const std::vector<Text>& cells = rows_[row].cells;
-  if (column < 0 || column >= static_cast<int>(cells.size())) return std::string();
-  return ShownCellUtf8(*source_, column, cells[column]);
+const std::string& FetchedBoard::ShownCell(int row, int column) const {
+  static const std::string kNone;
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return kNone;
+  const std::vector<std::string>& shown = rows_[row].shown;
+  if (column < 0 || column >= static_cast<int>(shown.size())) return kNone;
+  return shown[column];
 }
 
 std::string FetchedBoard::Title(int row) const {

@@ -19,18 +19,42 @@ namespace jixia {
 // One row of a fetched board.
 struct FetchedRow {
   std::vector<Text> cells;  // one a column, as the engine wrote them (GBK); [0] the sequence number
-  Text address;             // what opening the row opens (GBK); empty when it opens nothing
+  std::vector<std::string> shown;  // the same cells as shown (listing/shown_cell.h), UTF-8
+  Text address;                    // what opening the row opens (GBK); empty when it opens nothing
   Text identity;  // the post it stands for (listing/post_identity.h); empty with no address
   std::optional<std::int64_t> postTime;  // when it was posted, seconds since 1970 UTC
   int page = 0;                          // the page (1-based) it was read from; 0 when unknown
 };
 
-class FetchedBoard {
+// Builds a board's rows out of the report list as its pages are read, so
+// that a fetch read beside its requests has its rows ready with its last page.
+// Used from one thread at a time.
+class FetchedRows {
  public:
-  // The rows `list` holds after ListingFetch over `source` gave `report`;
   // `fetchedAt` (seconds since 1970 UTC, when the fetch began) anchors the
   // relative post times ("3 小时前").
-  FetchedBoard(const ListingSource& source, const ReportList& list, FetchReport report,
+  FetchedRows(const ListingSource& source, std::int64_t fetchedAt);
+
+  // Copies rows [first, first + count) of `list`, read from page `page`
+  // (1-based; 0 when unknown), with their identities, post times and shown
+  // cells.
+  void Take(const ReportList& list, int first, int count, int page);
+
+  std::vector<FetchedRow> Release() && { return std::move(rows_); }
+
+ private:
+  const ListingSource& source_;
+  std::int64_t fetchedAt_;
+  std::vector<ListColumn> columns_;
+  std::optional<int> timeColumn_;
+  std::vector<FetchedRow> rows_;
+};
+
+class FetchedBoard {
+ public:
+  // The rows a ListingFetch over `source` gave, with its `report`;
+  // `fetchedAt` as for FetchedRows.
+  FetchedBoard(const ListingSource& source, FetchedRows rows, FetchReport report,
                std::int64_t fetchedAt);
 
   const ListingSource& Source() const { return *source_; }
@@ -42,7 +66,7 @@ class FetchedBoard {
 
   // The cell as shown and written out (listing/shown_cell.h), UTF-8; empty
   // for a row or column out of range.
-  std::string ShownCell(int row, int column) const;
+  const std::string& ShownCell(int row, int column) const;
   // The shown cells of the title columns joined by a blank (UTF-8).
   std::string Title(int row) const;
   // The shown cell of the author column; empty when the board has none.

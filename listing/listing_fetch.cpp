@@ -86,6 +86,7 @@ class PageReader {
  public:
   PageReader(const ListingSource& source, const ListingBindings& bindings, FetchReport& report)
       : source_(source),
+        bindings_(bindings),
         parser_(source, bindings),
         report_(report),
         beside_(bindings.readBeside),
@@ -93,7 +94,7 @@ class PageReader {
 
   // Entry `index` of the report's pages: `text` as it came from `url`.
   void Take(size_t index, Text text, const Text& url, const RequestOutcome& outcome) {
-    Page page{index, std::move(text), url, outcome};
+    Page page{index, report_.pages[index].page, std::move(text), url, outcome};
     if (lastOnly_) {
       kept_ = std::move(page);
     } else {
@@ -109,7 +110,8 @@ class PageReader {
 
  private:
   struct Page {
-    size_t index;
+    size_t index;  // in the report's pages
+    int number;    // 1-based
     Text text;
     Text url;
     RequestOutcome outcome;
@@ -128,7 +130,10 @@ class PageReader {
     // Links resolve against the whole page (its <base> stands in its head).
     const PageOrigin origin = OriginOfPage(page.url, page.outcome, page.text);
     CutAtMarker(source_, page.text);
-    return parser_.Parse(page.text, origin);
+    const int firstRow = bindings_.list->RowCount();
+    const int posts = parser_.Parse(page.text, origin);
+    if (bindings_.pageRead) bindings_.pageRead(page.number, firstRow, posts);
+    return posts;
   }
 
   // Waits for the pages read beside and records them in the report. The
@@ -147,6 +152,7 @@ class PageReader {
   }
 
   const ListingSource& source_;
+  const ListingBindings& bindings_;
   PageParser parser_;
   FetchReport& report_;
   const bool beside_;

@@ -37,6 +37,10 @@ struct ListingBindings {
   // fetch returns: they are then written from that thread; beforePage still
   // comes from the calling thread, before the page just requested is read.
   bool readBeside = false;
+  // Called once a page's rows are in the list, on the thread that read it
+  // (the second one with readBeside): page `page` (1-based) added list rows
+  // [firstRow, firstRow + rows). Empty: not called.
+  std::function<void(int page, int firstRow, int rows)> pageRead;
 };
 
 // A page whose request failed, answered with a status that is not 2xx or

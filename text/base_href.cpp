@@ -74,9 +74,22 @@ std::optional<std::string_view> FirstHrefOfTag(std::string_view page, size_t at,
   return href;
 }
 
+// False when no "<base" (any letter case) occurs in `page`: then no tag of
+// it is a <base>, and the page need not be read tag by tag.
+bool MayHoldBase(std::string_view page) {
+  for (size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at + 1)) {
+    const char next = at + 1 < page.size() ? page[at + 1] : '\0';
+    if ((next == 'b' || next == 'B') && StartsWithIgnoringCase(page.substr(at + 1, 4), "base")) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<Text> FindBaseHref(std::string_view page) {
+  if (!MayHoldBase(page)) return std::nullopt;
   size_t at = page.find('<');
   while (at != std::string_view::npos) {
     if (page.substr(at, 4) == "<!--") {

@@ -93,8 +93,12 @@ int FindText(std::string_view text, std::string_view needle, int start, bool ign
     });
     return result;
   }
+  // The first byte rules out most places without the call.
+  const char first = FoldAscii(needle[0]);
   for (size_t i = from; i < text.size(); i += CharLength(text, i)) {
-    if (MatchesAt(text, i, needle, ignoreCase)) return static_cast<int>(i + 1);
+    if (FoldAscii(text[i]) == first && MatchesAt(text, i, needle, true)) {
+      return static_cast<int>(i + 1);
+    }
   }
   return -1;
 }
@@ -112,15 +116,17 @@ int FindTextBackward(std::string_view text, std::string_view needle, int start, 
     });
     return found;
   }
+  const char first = FoldAscii(needle[0]);
   for (size_t i = 0; i + needle.size() <= limit; i += CharLength(searched, i)) {
-    if (MatchesAt(searched, i, needle, ignoreCase)) found = static_cast<int>(i + 1);
+    if (FoldAscii(searched[i]) == first && MatchesAt(searched, i, needle, true)) {
+      found = static_cast<int>(i + 1);
+    }
   }
   return found;
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         AsciiLower(text.substr(0, prefix.size())) == AsciiLower(prefix);
+  return MatchesAt(text, 0, prefix, true);
 }
 
 bool ContainsText(std::string_view text, std::string_view needle, bool ignoreCase) {

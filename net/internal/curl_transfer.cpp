@@ -81,6 +81,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 // The first buffer of a capped body: larger than most listing pages.
 constexpr size_t kFirstBodyBuffer = 512 * 1024;
+// libcurl's receive buffer: most listing pages arrive in one read. Below
+// malloc's threshold for a mapping of its own.
+constexpr long kReceiveBufferBytes = 100 * 1024;
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* p = static_cast<Progress*>(user);
@@ -174,6 +177,9 @@ void Attach(CURL* easy, const TransferLimits& limits, Progress* progress, char* 
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 0L);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, limits.followRedirects ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  // A listing page in one read from the socket: libcurl's 16 KiB default
+  // costs a poll, a read and a callback for every 16 KiB.
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   // Every encoding libcurl can undo; the Accept-Encoding line sent stays the
   // caller's (or none), as the header list decides.
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");

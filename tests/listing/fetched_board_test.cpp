@@ -25,6 +25,12 @@ ListingSource AddressSource() {
   return source;
 }
 
+FetchedBoard BoardOfList(const ListingSource& source, const PlainReportList& list) {
+  FetchedRows rows(source, 0);
+  rows.Take(list, 0, list.RowCount(), 0);
+  return FetchedBoard(source, std::move(rows), FetchReport{}, 0);
+}
+
 // A board whose page http://f.test/forum-2-1.html lists one row a link.
 FetchedBoard BoardOf(const ListingSource& source, const std::vector<const char*>& links) {
   PlainReportList list;
@@ -34,7 +40,7 @@ FetchedBoard BoardOf(const ListingSource& source, const std::vector<const char*>
     list.SetCell(row, 2, link);
     list.SetRowAddress(row, ResolveRowAddress(link, origin));
   }
-  return FetchedBoard(source, list, FetchReport{}, 0);
+  return BoardOfList(source, list);
 }
 
 TEST(FetchedBoard, AddressesResolveAndPostsAreTheFirstRowOfEachIdentity) {
@@ -73,7 +79,7 @@ TEST(FetchedBoard, TitleAuthorAndPostTimeComeFromTheirColumns) {
   list.SetCell(row, 1, G("Q&amp;A 报告"));
   list.SetCell(row, 2, G("张三"));
   list.SetCell(row, 3, "2024-05-06 12:34");
-  const FetchedBoard board(source, list, FetchReport{}, 0);
+  const FetchedBoard board = BoardOfList(source, list);
   EXPECT_EQ(board.Title(0), "Q&A 报告");
   EXPECT_EQ(board.Author(0), "张三");
   EXPECT_EQ(board.Rows()[0].postTime, 1714970040);  // 12:34 in UTC+8
@@ -82,7 +88,7 @@ TEST(FetchedBoard, TitleAuthorAndPostTimeComeFromTheirColumns) {
   PlainReportList penaltyList;
   penaltyList.SetCell(penaltyList.AppendRow(), 1, G("用户甲"));
   penaltyList.SetCell(0, 2, G("禁止发言"));
-  const FetchedBoard penaltyBoard(penalties, penaltyList, FetchReport{}, 0);
+  const FetchedBoard penaltyBoard = BoardOfList(penalties, penaltyList);
   EXPECT_EQ(penaltyBoard.Title(0), "用户甲 禁止发言");
   EXPECT_EQ(penaltyBoard.Author(0), "");
 }
@@ -140,7 +146,7 @@ TEST(PostFilter, MatchAndExcludeOnTheTitleOrEveryCell) {
   add("京东 话费 满100减10", "小明");
   add("JD.com Coupon", "羊毛党");
   add("淘宝 话费券", "小红");
-  const FetchedBoard board(source, list, FetchReport{}, 0);
+  const FetchedBoard board = BoardOfList(source, list);
   const struct {
     const char* name;
     std::vector<std::string> match;

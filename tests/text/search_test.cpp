@@ -128,6 +128,28 @@ TEST(AsciiLower, LeavesTwoByteCharactersUntouched) {
   EXPECT_EQ(AsciiLower("HTTP://A" + kTrailA + "Z"), "http://a" + kTrailA + "z");
 }
 
+TEST(StartsWithIgnoringCase, FoldsAsciiLettersButNotTrailBytes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string prefix;
+    bool starts;
+  };
+  const Case kCases[] = {
+      {"letters in any case", "<BaSe href", "<base", true},
+      {"the whole text", "ab", "AB", true},
+      {"prefix longer than text", "ba", "bas", false},
+      {"empty prefix", "x", "", true},
+      {"a trail byte is not a letter", kTrailA, kTrailA.substr(0, 1) + "a", false},
+      {"a two-byte character compares whole", kTrailA + "x", kTrailA + "X", true},
+      {"a lead byte never equals a letter", kTrailA, "aa", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StartsWithIgnoringCase(c.text, c.prefix), c.starts);
+  }
+}
+
 TEST(SplitText, EmptyPiecesBetweenButNotAfterSeparators) {
   struct Case {
     std::string text;
