@@ -8,21 +8,21 @@
 namespace jixia {
 namespace {
 
-// Hands out the rows of `board` added since the last step.
+// Hands out the rows of the board added since the last step.
 class StepReporter {
  public:
-  StepReporter(const PlainBoard& board, const BoardFetchSettings& settings)
-      : board_(board), onStep_(settings.onStep) {}
+  StepReporter(const PlainBoard& board, const FetchedRows& rows, const BoardFetchSettings& settings)
+      : board_(board), rows_(rows), onStep_(settings.onStep) {}
 
   // Before page `page` of `pages`; page 0 once the fetch has ended.
   void Report(int page, int pages) {
     if (!onStep_) return;
     if (page > 0) pages_ = pages;
-    const std::vector<std::vector<Text>>& rows = board_.list.Rows();
+    const std::vector<FetchedRow>& rows = rows_.Rows();
     FetchStep step{page, pages_, delivered_};
-    step.rows.assign(rows.begin() + delivered_, rows.end());
-    for (int row = delivered_; row < static_cast<int>(rows.size()); ++row) {
-      step.addresses.push_back(board_.list.RowAddress(row));
+    for (size_t row = delivered_; row < rows.size(); ++row) {
+      step.rows.push_back(rows[row].cells);
+      step.addresses.push_back(rows[row].address);
     }
     delivered_ = static_cast<int>(rows.size());
     step.progress = board_.bar.Position();
@@ -32,6 +32,7 @@ class StepReporter {
 
  private:
   const PlainBoard& board_;
+  const FetchedRows& rows_;
   const std::function<void(FetchStep&&)>& onStep_;
   int delivered_ = 0;
   int pages_ = 0;
@@ -50,20 +51,20 @@ FetchedBoard FetchBoard(const ListingSource& source, const BoardFetchSettings& s
   // A fetch nobody can cancel answers to a switch that is never set.
   const std::shared_ptr<const FetchCancel> cancel =
       settings.cancel ? settings.cancel : std::make_shared<const FetchCancel>();
-  StepReporter steps(board, settings);
+  const std::int64_t fetchedAt = std::time(nullptr);
+  // The board's rows are built as each page is read: beside the requests
+  // when the pages are. The list only takes the engine's rows.
+  FetchedRows rows(source, fetchedAt);
+  bindings.pageRead = [&rows, &board](int page, int firstRow, int count) {
+    rows.Take(board.list, firstRow, count, page);
+  };
+  StepReporter steps(board, rows, settings);
   bindings.beforePage = [&settings, &cancel, &steps](int page, int pages) {
     if (cancel->Cancelled()) return false;
     steps.Report(page, pages);
     return page == 1 || settings.delayMs <= 0 || cancel->Pause(settings.delayMs);
   };
   bindings.aborted = [&cancel] { return cancel->Cancelled(); };
-  const std::int64_t fetchedAt = std::time(nullptr);
-  // The board's rows are built as each page is read: beside the requests
-  // when the pages are.
-  FetchedRows rows(source, fetchedAt);
-  bindings.pageRead = [&rows, &board](int page, int firstRow, int count) {
-    rows.Take(board.list, firstRow, count, page);
-  };
   FetchReport report = ListingFetch(source, bindings);
   steps.Report(0, 0);  // the last page's rows
   return FetchedBoard(source, std::move(rows), std::move(report), fetchedAt);

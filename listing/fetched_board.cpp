@@ -14,18 +14,18 @@ FetchedRows::FetchedRows(const ListingSource& source, std::int64_t fetchedAt)
       columns_(source.Columns()),
       timeColumn_(ColumnWithRole(columns_, ColumnRole::PostTime)) {}
 
-void FetchedRows::Take(const ReportList& list, int first, int count, int page) {
+void FetchedRows::Take(PlainReportList& list, int first, int count, int page) {
   const int addressColumn = AddressColumn(source_);
   rows_.reserve(rows_.size() + count);
   for (int r = first; r < first + count; ++r) {
     FetchedRow& row = rows_.emplace_back();
-    row.cells.reserve(columns_.size());
+    row.cells = list.TakeCells(r);
+    row.cells.resize(columns_.size());
     row.shown.reserve(columns_.size());
     for (size_t c = 0; c < columns_.size(); ++c) {
-      row.cells.push_back(list.Cell(r, c));
-      row.shown.push_back(ShownCellUtf8(row.cells.back(), static_cast<int>(c) == addressColumn));
+      row.shown.push_back(ShownCellUtf8(row.cells[c], static_cast<int>(c) == addressColumn));
     }
-    row.address = list.RowAddress(r);
+    row.address = list.TakeAddress(r);
     row.identity = PostIdentity(source_, row.address);
     if (timeColumn_) row.postTime = PostTimeSeconds(row.cells[*timeColumn_], fetchedAt_);
     row.page = page;

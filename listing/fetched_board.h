@@ -11,6 +11,7 @@
 
 #include "listing/listing_fetch.h"
 #include "listing/listing_source.h"
+#include "listing/plain_ui.h"
 #include "ports/report_list.h"
 #include "text/text.h"
 
@@ -35,11 +36,12 @@ class FetchedRows {
   // relative post times ("3 小时前").
   FetchedRows(const ListingSource& source, std::int64_t fetchedAt);
 
-  // Copies rows [first, first + count) of `list`, read from page `page`
-  // (1-based; 0 when unknown), with their identities, post times and shown
-  // cells.
-  void Take(const ReportList& list, int first, int count, int page);
+  // Moves rows [first, first + count) out of `list` (they stay there,
+  // empty), read from page `page` (1-based; 0 when unknown), and adds their
+  // identities, post times and shown cells.
+  void Take(PlainReportList& list, int first, int count, int page);
 
+  const std::vector<FetchedRow>& Rows() const { return rows_; }
   std::vector<FetchedRow> Release() && { return std::move(rows_); }
 
  private:

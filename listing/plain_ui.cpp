@@ -1,6 +1,7 @@
 #include "listing/plain_ui.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace jixia {
 
@@ -31,8 +32,21 @@ Text PlainReportList::RowAddress(int row) const {
 void PlainReportList::SetCell(int row, int column, const Text& text) {
   if (row < 0 || row >= RowCount() || column < 0) return;
   std::vector<Text>& cells = rows_[row];
-  if (static_cast<size_t>(column) >= cells.size()) cells.resize(column + 1);
+  if (static_cast<size_t>(column) >= cells.size()) {
+    // Rows are written a cell at a time, left to right: room for a usual
+    // row at once rather than a reallocation a cell.
+    cells.reserve(std::max<size_t>(column + 1, 8));
+    cells.resize(column + 1);
+  }
   cells[column] = text;
+}
+
+std::vector<Text> PlainReportList::TakeCells(int row) {
+  return row >= 0 && row < RowCount() ? std::move(rows_[row]) : std::vector<Text>();
+}
+
+Text PlainReportList::TakeAddress(int row) {
+  return row >= 0 && row < RowCount() ? std::move(addresses_[row]) : Text();
 }
 
 Text PlainReportList::Cell(int row, int column) const {

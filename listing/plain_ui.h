@@ -27,6 +27,10 @@ class PlainReportList : public ReportList {
 
   // Every row, cell by cell (GBK), as set.
   const std::vector<std::vector<Text>>& Rows() const { return rows_; }
+  // Moves the cells and the address of `row` out: the row stays, empty.
+  // Nothing for a row that does not exist.
+  std::vector<Text> TakeCells(int row);
+  Text TakeAddress(int row);
 
  private:
   std::vector<std::vector<Text>> rows_;

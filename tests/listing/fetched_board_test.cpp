@@ -25,7 +25,7 @@ ListingSource AddressSource() {
   return source;
 }
 
-FetchedBoard BoardOfList(const ListingSource& source, const PlainReportList& list) {
+FetchedBoard BoardOfList(const ListingSource& source, PlainReportList list) {
   FetchedRows rows(source, 0);
   rows.Take(list, 0, list.RowCount(), 0);
   return FetchedBoard(source, std::move(rows), FetchReport{}, 0);
