@@ -16,7 +16,6 @@ FetchedRows::FetchedRows(const ListingSource& source, std::int64_t fetchedAt)
 
 void FetchedRows::Take(PlainReportList& list, int first, int count, int page) {
   const int addressColumn = AddressColumn(source_);
-  rows_.reserve(rows_.size() + count);
   for (int r = first; r < first + count; ++r) {
     FetchedRow& row = rows_.emplace_back();
     row.cells = list.TakeCells(r);

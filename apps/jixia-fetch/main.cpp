@@ -110,7 +110,11 @@ int FetchOneBoard(const Run& run) {
     std::cerr << why << "\n";
     return kUsageError;
   }
-  const FetchedBoard board = FetchBoard(*source, run.settings);
+  // The board is kept to the end of the process: freeing its thousands of
+  // cells one by one on the way out took longer than writing them.
+  static const FetchedBoard* kept = nullptr;
+  kept = new FetchedBoard(FetchBoard(*source, run.settings));
+  const FetchedBoard& board = *kept;
   run.line.format->writeBoard(board, std::cout);
   std::cout.flush();
   ReportBoard(board.Report(), "", run.line.pages);
