@@ -50,12 +50,12 @@ using JitStack = std::unique_ptr<pcre2_jit_stack, PcreDeleter<pcre2_jit_stack_fr
 // page converted by the first. Pages up to kKeptSubject bytes are kept, one
 // a thread.
 constexpr size_t kKeptSubject = 1 << 20;
-std::string SubjectUtf8(const Text& subject) {
+std::shared_ptr<const std::string> SubjectUtf8(const Text& subject) {
   thread_local Text lastGbk;
-  thread_local std::string lastUtf8;
-  if (subject.size() > kKeptSubject) return GbkToUtf8(subject);
-  if (subject != lastGbk || lastUtf8.empty()) {
-    lastUtf8 = GbkToUtf8(subject);
+  thread_local std::shared_ptr<const std::string> lastUtf8;
+  if (subject.size() > kKeptSubject) return std::make_shared<const std::string>(GbkToUtf8(subject));
+  if (!lastUtf8 || subject != lastGbk) {
+    lastUtf8 = std::make_shared<const std::string>(GbkToUtf8(subject));
     lastGbk = subject;
   }
   return lastUtf8;
@@ -65,7 +65,12 @@ std::string SubjectUtf8(const Text& subject) {
 
 struct RegexMatcher::State {
   Text pattern;
-  std::string subject;  // UTF-8
+  // The subject, UTF-8 (shared with the next matcher of the same page).
+  std::shared_ptr<const std::string> utf8;
+  const std::string& Subject() const {
+    static const std::string kNone;
+    return utf8 ? *utf8 : kNone;
+  }
   pcre2_code* code = nullptr;
   uint32_t options = 0;  // the compile options of `code`
   bool jit = false;      // `code` was JIT-compiled
@@ -81,14 +86,14 @@ struct RegexMatcher::State {
     pcre2_code_free(code);
     code = nullptr;
     groupCount = 0;
-    subject.clear();
+    utf8.reset();
     matches.clear();
   }
 
   // Compiles `text` (GBK) with `compileOptions` unless it is the pattern
   // already compiled with them (a fetch matches one pattern on every page).
   bool Compile(const Text& text, uint32_t compileOptions) {
-    subject.clear();
+    utf8.reset();
     matches.clear();
     if (code != nullptr && text == pattern && compileOptions == options) return true;
     Release();
@@ -114,7 +119,7 @@ struct RegexMatcher::State {
     const size_t k = static_cast<size_t>(j) * 2;
     if (k + 1 >= m.offsets.size() || m.offsets[k] == PCRE2_UNSET) return Text();
     return Utf8ToGbk(
-        std::string_view(subject).substr(m.offsets[k], m.offsets[k + 1] - m.offsets[k]));
+        std::string_view(Subject()).substr(m.offsets[k], m.offsets[k + 1] - m.offsets[k]));
   }
 };
 
@@ -130,7 +135,7 @@ bool RegexMatcher::Create(const Text& pattern, const Text& subject, bool caseSen
   if (!s.Compile(quoteMarker ? QuoteMarker(pattern) : pattern, options)) return false;
   const bool jit = s.jit;
 
-  s.subject = SubjectUtf8(subject);
+  s.utf8 = SubjectUtf8(subject);
 
   const MatchData data(pcre2_match_data_create_from_pattern(s.code, nullptr));
   if (!s.matchContext) {
@@ -151,8 +156,8 @@ bool RegexMatcher::Create(const Text& pattern, const Text& subject, bool caseSen
   pcre2_jit_stack_assign(s.matchContext.get(), nullptr, jit ? s.jitStack.get() : nullptr);
   pcre2_match_context* const matchContext = s.matchContext.get();
 
-  const auto* subjectPtr = reinterpret_cast<PCRE2_SPTR>(s.subject.data());
-  const PCRE2_SIZE length = s.subject.size();
+  const auto* subjectPtr = reinterpret_cast<PCRE2_SPTR>(s.Subject().data());
+  const PCRE2_SIZE length = s.Subject().size();
   PCRE2_SIZE offset = 0;
   // The subject comes from GbkToUtf8, which writes only well-formed UTF-8:
   // PCRE2's own check would read the whole page again for each pattern.
@@ -178,7 +183,7 @@ bool RegexMatcher::Create(const Text& pattern, const Text& subject, bool caseSen
       // After an empty match the next search starts one character later.
       next = std::max(next, offset);
       if (next >= length) break;
-      next += DecodeUtf8Char(std::string_view(s.subject).substr(next)).length;
+      next += DecodeUtf8Char(std::string_view(s.Subject()).substr(next)).length;
     }
     offset = next;
   }
@@ -201,7 +206,7 @@ Text RegexMatcher::Replace(const Text& replacement) const {
     // A start before the previous end (possible with \K) copies nothing twice.
     const PCRE2_SIZE start = std::max(m.offsets[0], copied);
     const PCRE2_SIZE end = std::max(m.offsets[1], start);
-    out.append(s.subject, copied, start - copied);
+    out.append(s.Subject(), copied, start - copied);
     for (size_t i = 0; i < with.size(); ++i) {
       const char c = with[i];
       const char next = i + 1 < with.size() ? with[i + 1] : '\0';
@@ -213,13 +218,13 @@ Text RegexMatcher::Replace(const Text& replacement) const {
         out.push_back('$');
         ++i;
       } else if (next == '&') {
-        out.append(s.subject, start, end - start);
+        out.append(s.Subject(), start, end - start);
         ++i;
       } else if (next == '`') {
-        out.append(s.subject, 0, start);
+        out.append(s.Subject(), 0, start);
         ++i;
       } else if (next == '\'') {
-        out.append(s.subject, end, std::string::npos);
+        out.append(s.Subject(), end, std::string::npos);
         ++i;
       } else if (next >= '0' && next <= '9') {
         int group = next - '0';
@@ -237,7 +242,7 @@ Text RegexMatcher::Replace(const Text& replacement) const {
         }
         const size_t k = static_cast<size_t>(group) * 2;
         if (m.offsets[k] != PCRE2_UNSET) {
-          out.append(s.subject, m.offsets[k], m.offsets[k + 1] - m.offsets[k]);
+          out.append(s.Subject(), m.offsets[k], m.offsets[k + 1] - m.offsets[k]);
         }
         i += used;
       } else {
@@ -246,7 +251,7 @@ Text RegexMatcher::Replace(const Text& replacement) const {
     }
     copied = end;
   }
-  out.append(s.subject, copied, std::string::npos);
+  out.append(s.Subject(), copied, std::string::npos);
   return Utf8ToGbk(out);
 }
 

@@ -85,19 +85,34 @@ constexpr size_t kFirstBodyBuffer = 512 * 1024;
 // malloc's threshold for a mapping of its own.
 constexpr long kReceiveBufferBytes = 100 * 1024;
 
+// The buffer a capped body of `needed` bytes so far grows to: the length
+// the response states, while the body fits it; then kFirstBodyBuffer; then
+// the whole cap.
+size_t BodyBuffer(CURL* easy, size_t needed, size_t cap) {
+  curl_off_t stated = -1;
+  curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &stated);
+  size_t size = cap;
+  if (stated > 0 && needed <= static_cast<size_t>(stated)) {
+    size = static_cast<size_t>(stated);
+  } else if (needed <= kFirstBodyBuffer) {
+    size = kFirstBodyBuffer;
+  }
+  return std::min(size, cap);
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* p = static_cast<Progress*>(user);
   const size_t n = size * count;
   p->lastActivity = Clock::now();
   const long long cap = p->limits->maxBodyBytes;
-  // A capped body starts in a buffer that holds a usual page (taken from the
-  // heap again and again, no mapping to set up and tear down per page); one
-  // that outgrows it gets its whole cap at once: the untouched pages of a
-  // large allocation cost no memory, while growing by copies would leave the
-  // old buffers resident in the heap, up to twice the cap in all.
+  // A capped body starts in a buffer of its stated length, or one that holds
+  // a usual page (taken from the heap again and again, no mapping to set up
+  // and tear down per page); one that outgrows it gets its whole cap at
+  // once: the untouched pages of a large allocation cost no memory, while
+  // growing by copies would leave the old buffers resident in the heap, up
+  // to twice the cap in all.
   if (cap > 0 && p->body.size() + n > p->body.capacity()) {
-    const size_t first = std::min(kFirstBodyBuffer, static_cast<size_t>(cap));
-    p->body.reserve(p->body.size() + n <= first ? first : static_cast<size_t>(cap));
+    p->body.reserve(BodyBuffer(p->easy, p->body.size() + n, static_cast<size_t>(cap)));
   }
   if (cap > 0 && static_cast<long long>(p->body.size() + n) > cap) {
     p->body.append(data, static_cast<size_t>(cap - static_cast<long long>(p->body.size())));
