@@ -82,6 +82,10 @@ void CutAtMarker(const ListingSource& source, Text& page) {
 // arrives, or with ListingBindings::readBeside on a worker while the next
 // page is requested. A board that lists only its last page has that one
 // read once the requests are done.
+//
+// A page read beside is held until the next request has gone out (Release):
+// handing it over at once put the worker's wake-up, and its start on a core
+// the server wanted, between each page's last byte and the next request.
 class PageReader {
  public:
   PageReader(const ListingSource& source, const ListingBindings& bindings, FetchReport& report)
@@ -95,15 +99,25 @@ class PageReader {
   // Entry `index` of the report's pages: `text` as it came from `url`.
   void Take(size_t index, Text text, const Text& url, const RequestOutcome& outcome) {
     Page page{index, report_.pages[index].page, std::move(text), url, outcome};
+    Release();  // a fetcher that does not tell when it has sent
     if (lastOnly_) {
       kept_ = std::move(page);
+    } else if (beside_) {
+      held_ = std::move(page);
     } else {
       Read(std::move(page));
     }
   }
 
-  // Reads the kept last page; returns once every page is read and recorded.
+  // Starts reading the held page, if any.
+  void Release() {
+    if (held_) Read(*std::exchange(held_, std::nullopt));
+  }
+
+  // Reads the held and the kept last page; returns once every page is read
+  // and recorded.
   void Finish() {
+    Release();
     if (kept_) Read(*std::exchange(kept_, std::nullopt));
     Collect();
   }
@@ -158,6 +172,7 @@ class PageReader {
   const bool beside_;
   const bool lastOnly_;
   std::optional<Page> kept_;
+  std::optional<Page> held_;
   // Page index and posts of each page read beside, until Collect: written
   // by the worker's jobs only, read after it has run them all.
   std::vector<std::pair<size_t, int>> readBeside_;
@@ -183,7 +198,8 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
     }
     const Text url =
         singlePage ? source.urlPrefix : source.urlPrefix + std::to_string(k) + source.urlSuffix;
-    FetchedPage fetched = fetch(PageRequest{url, bindings.aborted});
+    FetchedPage fetched =
+        fetch(PageRequest{url, bindings.aborted, [&reader] { reader.Release(); }});
     if (fetched.outcome.aborted) {
       report.stoppedBefore = k;
       break;

@@ -31,6 +31,9 @@ struct PageRequest {
   // True once the fetch no longer wants the page: a fetcher that can ends
   // the request in flight (RequestOutcome::aborted). Empty: never.
   std::function<bool()> aborted;
+  // To be called once the request has gone out, before its answer is read,
+  // by a fetcher that can tell. Empty: nobody asks.
+  std::function<void()> sent;
 
   operator const Text&() const { return url; }
 };

@@ -17,7 +17,8 @@ PageFetcher WebRequestFetcher(FetchSettings settings) {
                                          .connectTimeoutMs = settings.connectTimeoutMs,
                                          .idleTimeoutMs = settings.idleTimeoutMs,
                                          .connection = connection.get(),
-                                         .aborted = request.aborted});
+                                         .aborted = request.aborted,
+                                         .sent = request.sent});
     return page;
   };
 }

@@ -59,6 +59,10 @@ struct WebRequestOptions {
   // ends the request at once, as a failure with RequestOutcome::aborted set.
   // Empty: the request runs to its end.
   std::function<bool()> aborted{};
+  // Called once, as soon as the request has gone out (before its answer is
+  // read): the caller can get work of its own going while the server
+  // answers. Not called for a request that is never sent. Empty: nothing.
+  std::function<void()> sent{};
 };
 
 // SimpleFetch's arguments after `url`, in their order. Pointers are the

@@ -63,6 +63,7 @@ PageFetcher ToolPageFetcher(const RequestSettings& settings) {
       options.proxyFromEnvironment = !settings.proxy.has_value();
       options.connection = connection.get();
       options.aborted = request.aborted;
+      options.sent = request.sent;
       Text cookies;
       if (settings.cookies) {
         if (auto line = CookiesFor(*settings.cookies, request.url, std::time(nullptr))) {

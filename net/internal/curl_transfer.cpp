@@ -31,6 +31,7 @@ struct Progress {
   bool hopSent = false;        // request header of this hop went out
   bool hopHeaderStarted = false;
   bool bodyCapped = false;
+  bool sentTold = false;  // TransferLimits::sent was called
   Bytes body;
 };
 
@@ -131,6 +132,10 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
   p->lastActivity = Clock::now();
   if (type == CURLINFO_HEADER_OUT && std::string(data, size).rfind("CONNECT ", 0) != 0) {
     StartHop(p);
+    if (p->limits->sent && !p->sentTold) {
+      p->sentTold = true;
+      p->limits->sent();
+    }
   }
   return 0;
 }

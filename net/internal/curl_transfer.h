@@ -20,6 +20,8 @@ struct TransferLimits {
   bool runEventHook = false;
   // Asked between polling slices; true ends the transfer (TransferResult::aborted).
   std::function<bool()> aborted;
+  // Called once, when the first request header has gone out.
+  std::function<void()> sent;
   // The caller's Cookie line in the request's header list (null: none) and
   // the host it is for. When the first response starts, its cookies move
   // into the handle's cookie engine (which must be on) and the line is

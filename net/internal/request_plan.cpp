@@ -110,6 +110,7 @@ bool PlanWebRequest(const Text& url, const WebRequestOptions& options, RequestPl
   plan->followRedirects = !options.noRedirect;
   plan->runEventHook = true;
   plan->aborted = options.aborted;
+  plan->sent = options.sent;
   return true;
 }
 

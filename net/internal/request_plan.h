@@ -63,6 +63,7 @@ struct RequestPlan {
   bool followRedirects = true;
   bool runEventHook = false;      // run the installed event hook while the transfer waits
   std::function<bool()> aborted;  // asked while the transfer waits: true ends it
+  std::function<void()> sent;     // called once the first request has gone out
 };
 
 // The effective time-out of `timeoutSeconds` in milliseconds: 30000 for 0 or

@@ -109,6 +109,7 @@ TransferResult StagedRequest::Run() {
   limits.followRedirects = plan_.followRedirects;
   limits.runEventHook = plan_.runEventHook;
   limits.aborted = plan_.aborted;
+  limits.sent = plan_.sent;
   // With the engine on, the header text's own Cookie line (the caller's
   // cookies) goes into one Cookie line on a followed redirect too.
   if (plan_.cookieMode == CookieMode::kEngine) {

@@ -116,6 +116,55 @@ TEST(FetchBoard, PagesReadBesideTheRequestsLandInOrder) {
   EXPECT_EQ(beside.Report().failures[0].page, 4);
 }
 
+// A page read beside is handed to the worker once the next request has gone
+// out (the fetcher tells), so it is read while that request waits for its
+// answer; a fetcher that never tells still has every page read, in order.
+TEST(ListingFetch, APageIsReadWhileTheNextRequestIsOut) {
+  ListingSource source;
+  source.design = &DesignOf(BoardPageId::ForumASource);
+  source.urlPrefix = "http://x.test/p";
+  source.urlSuffix = ".html";
+  source.mainPattern = R"re(<li>([^<]*)</li>)re";
+  source.fields = {{From::Main, 1, {}, 1}};
+  for (const bool tells : {true, false}) {
+    SCOPED_TRACE(tells ? "the fetcher tells" : "the fetcher never tells");
+    PlainBoard board;
+    board.pageCount = "4";
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<int> read;  // pages read, in the order the worker read them
+    std::vector<bool> readEarly;
+    std::vector<bool> readWhileOut;
+    ListingBindings bindings = board.Bind([&](const PageRequest& request) {
+      const int page = std::stoi(request.url.substr(source.urlPrefix.size()));
+      const auto previousRead = [&] { return page == 1 || std::ranges::count(read, page - 1); };
+      if (tells && request.sent) {
+        std::unique_lock lock(mutex);
+        // Until the request is out, the page before is not read.
+        readEarly.push_back(page > 1 && changed.wait_for(lock, 50ms, previousRead));
+        lock.unlock();
+        request.sent();
+        lock.lock();
+        readWhileOut.push_back(changed.wait_for(lock, 5s, previousRead));
+      }
+      return FetchedPage{"<li>row " + std::to_string(page) + "</li>", "200 OK",
+                         RequestOutcome::Answer(200)};
+    });
+    bindings.readBeside = true;
+    bindings.pageRead = [&](int page, int, int) {
+      std::lock_guard lock(mutex);
+      read.push_back(page);
+      changed.notify_all();
+    };
+    const FetchReport report = ListingFetch(source, bindings);
+    EXPECT_EQ(read, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(readEarly, tells ? std::vector<bool>(4, false) : std::vector<bool>{});
+    EXPECT_EQ(readWhileOut, tells ? std::vector<bool>(4, true) : std::vector<bool>{});
+    EXPECT_EQ(board.list.RowCount(), 4);
+    EXPECT_EQ(report.pages.size(), 4u);
+  }
+}
+
 // A job that throws hands its exception to the next wait; the worker goes on.
 TEST(BesideWorker, RunsOneJobAtATimeInOrderAndHandsOnWhatAJobThrew) {
   BesideWorker worker;

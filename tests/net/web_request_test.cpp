@@ -344,6 +344,32 @@ TEST(WebRequest, RedirectWithoutCookiesSendsNoCookie) {
   EXPECT_EQ(server.Request(1).find("Cookie"), std::string::npos);
 }
 
+// `sent` comes once a request, redirects and all, and only for a request
+// that went out.
+TEST(WebRequest, SentIsToldOnceWhenTheRequestHasGoneOut) {
+  RawHttpServer server;
+  server.AddReply(test::Ok("page"));
+  server.AddReply(Response("302 Found", {"Location: /next"}, ""));
+  server.AddReply(test::Ok("final"));
+  test::RefusedPort refused;
+  const struct {
+    const char* name;
+    std::string url;
+    int told;
+  } kCases[] = {
+      {"answered", server.BaseUrl() + "/page", 1},
+      {"redirected", server.BaseUrl() + "/start", 1},
+      {"refused", "http://127.0.0.1:" + std::to_string(refused.port()) + "/x", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    int told = 0;
+    WebRequest(c.url, {.timeoutSeconds = 2, .sent = [&told] { ++told; }});
+    EXPECT_EQ(told, c.told);
+  }
+  EXPECT_EQ(server.RequestCount(), 3u);
+}
+
 TEST(WebRequest, NoRedirectReturnsRedirectResponseAndLastLocation) {
   struct Case {
     std::vector<std::string> lines;
