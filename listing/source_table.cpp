@@ -11,11 +11,16 @@ SiteHosts BuildTimeHosts() {
 
 std::vector<ListingSource> BuildSourceTable(const SiteHosts& hosts) {
   std::vector<ListingSource> table;
-  for (std::vector<ListingSource> family :
-       {ForumASources(hosts.forumA), ForumBSources(hosts.forumB), SiteCSources(hosts.siteC),
-        DealD1D2Sources(hosts.d1, hosts.d2), DealD3Sources(hosts.d3), DealD4Sources(hosts.d4)}) {
+  // Each family is moved in (a braced list of them would be copied).
+  const auto append = [&table](std::vector<ListingSource> family) {
     for (ListingSource& source : family) table.push_back(std::move(source));
-  }
+  };
+  append(ForumASources(hosts.forumA));
+  append(ForumBSources(hosts.forumB));
+  append(SiteCSources(hosts.siteC));
+  append(DealD1D2Sources(hosts.d1, hosts.d2));
+  append(DealD3Sources(hosts.d3));
+  append(DealD4Sources(hosts.d4));
   return table;
 }
 
