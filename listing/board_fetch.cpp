@@ -55,8 +55,11 @@ FetchedBoard FetchBoard(const ListingSource& source, const BoardFetchSettings& s
   // The board's rows are built as each page is read: beside the requests
   // when the pages are. The list only takes the engine's rows.
   FetchedRows rows(source, fetchedAt);
-  bindings.pageRead = [&rows, &board](int page, int firstRow, int count) {
+  bindings.pageRead = [&rows, &board, &settings](int page, int firstRow, int count) {
+    const size_t before = rows.Rows().size();
     rows.Take(board.list, firstRow, count, page);
+    if (!settings.onRow) return;
+    for (size_t r = before; r < rows.Rows().size(); ++r) settings.onRow(rows.Rows()[r]);
   };
   StepReporter steps(board, rows, settings);
   bindings.beforePage = [&settings, &cancel, &steps](int page, int pages) {

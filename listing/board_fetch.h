@@ -35,6 +35,10 @@ struct BoardFetchSettings {
   // fetch was cancelled) and once when the fetch has ended, each time with
   // the rows added since the call before. Empty: not called.
   std::function<void(FetchStep&&)> onStep{};
+  // Called with each row once its page is read, in order, on the thread
+  // that read the page (a second one when nobody watches the steps); done
+  // before the fetch returns. Empty: not called.
+  std::function<void(const FetchedRow& row)> onRow{};
 };
 
 // Fetches the board's pages into a plain list and reads them as a fetched

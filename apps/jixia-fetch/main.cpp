@@ -110,12 +110,24 @@ int FetchOneBoard(const Run& run) {
     std::cerr << why << "\n";
     return kUsageError;
   }
+  // A format whose rows stand alone has them written out as the pages are
+  // read, and only the caption line once the board is in.
+  const OutputFormat& format = *run.line.format;
+  BoardFetchSettings settings = run.settings;
+  std::string rows;
+  if (format.appendRow)
+    settings.onRow = [&](const FetchedRow& row) { format.appendRow(row, rows); };
   // The board is kept to the end of the process: freeing its thousands of
   // cells one by one on the way out took longer than writing them.
   static const FetchedBoard* kept = nullptr;
-  kept = new FetchedBoard(FetchBoard(*source, run.settings));
+  kept = new FetchedBoard(FetchBoard(*source, settings));
   const FetchedBoard& board = *kept;
-  run.line.format->writeBoard(board, std::cout);
+  if (format.appendRow) {
+    format.writeHead(board, std::cout);
+    std::cout << rows;
+  } else {
+    format.writeBoard(board, std::cout);
+  }
   std::cout.flush();
   ReportBoard(board.Report(), "", run.line.pages);
   return run.Ended(!board.Report().failures.empty());

@@ -114,17 +114,24 @@ void JsonLine(const FetchedBoard& board, const std::vector<std::string>& caption
   out << PostJsonOf(board, captions, row, {}) << '\n';
 }
 
+void AppendTsvRow(const FetchedRow& row, std::string& text) {
+  for (size_t c = 0; c < row.shown.size(); ++c) {
+    if (c > 0) text += '\t';
+    AppendTsvEscaped(row.shown[c], text);
+  }
+  text += '\n';
+}
+
+void WriteTsvHead(const FetchedBoard& board, std::ostream& out) {
+  out << TsvRecord(Captions(board)) << '\n';
+}
+
 // The whole table is written at once: a line per row through the stream
 // cost more than the rows' escaping.
 void WriteTsv(const FetchedBoard& board, std::ostream& out) {
-  std::string text = TsvRecord(Captions(board)) + '\n';
-  for (size_t r = 0; r < board.Rows().size(); ++r) {
-    for (size_t c = 0; c < board.Columns().size(); ++c) {
-      if (c > 0) text += '\t';
-      AppendTsvEscaped(board.ShownCell(r, c), text);
-    }
-    text += '\n';
-  }
+  std::string text;
+  for (const FetchedRow& row : board.Rows()) AppendTsvRow(row, text);
+  WriteTsvHead(board, out);
   out << text;
 }
 
@@ -152,12 +159,12 @@ void WriteJsonLinesOfMany(const FetchedBoard& board, bool, std::ostream& out) {
 
 constexpr OutputFormat kFormats[] = {
     // clang-format off
-    // name    content type                                 one board       of many               begin end     as posts
-    {"tsv",    "text/tab-separated-values; charset=utf-8",  WriteTsv,       nullptr,              "",   "",     false},
-    {"csv",    "text/csv; charset=utf-8",                   WriteCsv,       nullptr,              "",   "",     false},
-    {"json",   "application/json; charset=utf-8",           WriteJson,      WriteJsonOfMany,      "[",  "]\n",  false},
-    {"jsonl",  "application/x-ndjson; charset=utf-8",       WriteJsonLines, WriteJsonLinesOfMany, "",   "",     false},
-    {"atom",   "application/atom+xml; charset=utf-8",       WriteAtom,      nullptr,              "",   "",     true},
+    // name    content type                                 one board       of many               begin end     as posts  head          row
+    {"tsv",    "text/tab-separated-values; charset=utf-8",  WriteTsv,       nullptr,              "",   "",     false,    WriteTsvHead, AppendTsvRow},
+    {"csv",    "text/csv; charset=utf-8",                   WriteCsv,       nullptr,              "",   "",     false,    nullptr,      nullptr},
+    {"json",   "application/json; charset=utf-8",           WriteJson,      WriteJsonOfMany,      "[",  "]\n",  false,    nullptr,      nullptr},
+    {"jsonl",  "application/x-ndjson; charset=utf-8",       WriteJsonLines, WriteJsonLinesOfMany, "",   "",     false,    nullptr,      nullptr},
+    {"atom",   "application/atom+xml; charset=utf-8",       WriteAtom,      nullptr,              "",   "",     true,     nullptr,      nullptr},
     // clang-format on
 };
 

@@ -28,6 +28,11 @@ struct OutputFormat {
   // Treats rows as posts (a feed): reads every requested page, also on a
   // board that lists only its last one.
   bool asPosts;
+  // For a format whose rows stand alone: writeBoard is writeHead, then each
+  // row as appendRow writes it, so the rows can be written while the pages
+  // are read (null for the other formats).
+  void (*writeHead)(const FetchedBoard& board, std::ostream& out);
+  void (*appendRow)(const FetchedRow& row, std::string& text);
 };
 
 // tsv: the caption line, then one line per row; cells separated by TAB, and
