@@ -51,10 +51,9 @@ FetchedBoard FetchBoard(const ListingSource& source, const BoardFetchSettings& s
   // A fetch nobody can cancel answers to a switch that is never set.
   const std::shared_ptr<const FetchCancel> cancel =
       settings.cancel ? settings.cancel : std::make_shared<const FetchCancel>();
-  const std::int64_t fetchedAt = std::time(nullptr);
   // The board's rows are built as each page is read: beside the requests
   // when the pages are. The list only takes the engine's rows.
-  FetchedRows rows(source, fetchedAt);
+  FetchedRows rows(source, std::time(nullptr));
   bindings.pageRead = [&rows, &board, &settings](int page, int firstRow, int count) {
     const size_t before = rows.Rows().size();
     rows.Take(board.list, firstRow, count, page);
@@ -70,7 +69,7 @@ FetchedBoard FetchBoard(const ListingSource& source, const BoardFetchSettings& s
   bindings.aborted = [&cancel] { return cancel->Cancelled(); };
   FetchReport report = ListingFetch(source, bindings);
   steps.Report(0, 0);  // the last page's rows
-  return FetchedBoard(source, std::move(rows), std::move(report), fetchedAt);
+  return FetchedBoard(std::move(rows), std::move(report));
 }
 
 }  // namespace jixia

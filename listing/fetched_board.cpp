@@ -31,13 +31,12 @@ void FetchedRows::Take(PlainReportList& list, int first, int count, int page) {
   }
 }
 
-FetchedBoard::FetchedBoard(const ListingSource& source, FetchedRows rows, FetchReport report,
-                           std::int64_t fetchedAt)
-    : source_(&source),
-      columns_(source.Columns()),
-      rows_(std::move(rows).Release()),
+FetchedBoard::FetchedBoard(FetchedRows rows, FetchReport report)
+    : source_(&rows.source_),
+      columns_(std::move(rows.columns_)),
+      rows_(std::move(rows.rows_)),
       report_(std::move(report)),
-      fetchedAt_(fetchedAt) {}
+      fetchedAt_(rows.fetchedAt_) {}
 
 const std::string& FetchedBoard::ShownCell(int row, int column) const {
   static const std::string kNone;

@@ -42,9 +42,10 @@ class FetchedRows {
   void Take(PlainReportList& list, int first, int count, int page);
 
   const std::vector<FetchedRow>& Rows() const { return rows_; }
-  std::vector<FetchedRow> Release() && { return std::move(rows_); }
 
  private:
+  friend class FetchedBoard;  // takes the rows, and what they were built for
+
   const ListingSource& source_;
   std::int64_t fetchedAt_;
   std::vector<ListColumn> columns_;
@@ -54,10 +55,9 @@ class FetchedRows {
 
 class FetchedBoard {
  public:
-  // The rows a ListingFetch over `source` gave, with its `report`;
-  // `fetchedAt` as for FetchedRows.
-  FetchedBoard(const ListingSource& source, FetchedRows rows, FetchReport report,
-               std::int64_t fetchedAt);
+  // The rows a ListingFetch gave, with its `report`: the board of the
+  // source and fetch time the rows were built for.
+  FetchedBoard(FetchedRows rows, FetchReport report);
 
   const ListingSource& Source() const { return *source_; }
   // The list's columns: GBK captions, widths, roles.

@@ -67,17 +67,11 @@ std::vector<std::string> Captions(const FetchedBoard& board) {
   return captions;
 }
 
-std::vector<std::string> ShownRow(const FetchedBoard& board, int row) {
-  std::vector<std::string> cells;
-  for (size_t c = 0; c < board.Columns().size(); ++c) cells.push_back(board.ShownCell(row, c));
-  return cells;
-}
-
 // Writes the caption line and every row through `line`.
 template <typename Line>
 void Table(const FetchedBoard& board, Line line, std::ostream& out) {
   line(Captions(board), out);
-  for (size_t r = 0; r < board.Rows().size(); ++r) line(ShownRow(board, r), out);
+  for (const FetchedRow& row : board.Rows()) line(row.shown, out);
 }
 
 std::string Dumped(const nlohmann::ordered_json& json) {
@@ -88,7 +82,7 @@ nlohmann::ordered_json Document(const FetchedBoard& board) {
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   nlohmann::ordered_json urls = nlohmann::ordered_json::array();
   for (size_t r = 0; r < board.Rows().size(); ++r) {
-    rows.push_back(ShownRow(board, r));
+    rows.push_back(board.Rows()[r].shown);
     urls.push_back(GbkToUtf8(board.Rows()[r].address));
   }
   return {{"site", GbkToUtf8(board.Source().site)},

@@ -18,9 +18,7 @@ WatchedPost MakeWatchedPost(const FetchedBoard& board, int row, std::int64_t see
   post.seen = Rfc3339(seenAt);
   post.json = PostJson(board, row, {{"seen", post.seen}});
   std::vector<std::string> fields = {post.site, post.board};
-  for (size_t c = 0; c < board.Columns().size(); ++c) {
-    fields.push_back(board.ShownCell(row, static_cast<int>(c)));
-  }
+  fields.insert(fields.end(), fetched.shown.begin(), fetched.shown.end());
   fields.insert(fields.end(), {post.url, post.seen});
   post.tsv = TsvRecord(fields);
   return post;

@@ -31,7 +31,6 @@ struct Progress {
   bool hopSent = false;        // request header of this hop went out
   bool hopHeaderStarted = false;
   bool bodyCapped = false;
-  bool sentTold = false;  // TransferLimits::sent was called
   Bytes body;
 };
 
@@ -131,11 +130,9 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
   auto* p = static_cast<Progress*>(user);
   p->lastActivity = Clock::now();
   if (type == CURLINFO_HEADER_OUT && std::string(data, size).rfind("CONNECT ", 0) != 0) {
+    const bool first = !p->hopSent;
     StartHop(p);
-    if (p->limits->sent && !p->sentTold) {
-      p->sentTold = true;
-      p->limits->sent();
-    }
+    if (first && p->limits->sent) p->limits->sent();
   }
   return 0;
 }

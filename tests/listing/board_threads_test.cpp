@@ -333,11 +333,8 @@ TEST(BoardFeed, CarriesEveryStepOfEveryFetchToTheReaderInOrder) {
   // Once cleared, the wake never runs again.
   feed->SetWake({});
   feed->Post(FeedItem{7});
-  feed->Post(FeedItem{7,
-                      {},
-                      {},
-                      std::make_shared<const FetchedBoard>(sources[0], FetchedRows(sources[0], 0),
-                                                           FetchReport{}, 0)});
+  feed->Post(FeedItem{
+      7, {}, {}, std::make_shared<const FetchedBoard>(FetchedRows(sources[0], 0), FetchReport{})});
   EXPECT_EQ(endWakes, 3);
   EXPECT_EQ(feed->Take().size(), 2u);
 }

@@ -28,7 +28,7 @@ ListingSource AddressSource() {
 FetchedBoard BoardOfList(const ListingSource& source, PlainReportList list) {
   FetchedRows rows(source, 0);
   rows.Take(list, 0, list.RowCount(), 0);
-  return FetchedBoard(source, std::move(rows), FetchReport{}, 0);
+  return FetchedBoard(std::move(rows), FetchReport{});
 }
 
 // A board whose page http://f.test/forum-2-1.html lists one row a link.
