@@ -3,6 +3,9 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "net/internal/curl_easy.h"
 
@@ -11,6 +14,10 @@ namespace jixia {
 struct ConnectionScope::State {
   CURLSH* share = nullptr;
   std::mutex locks[CURL_LOCK_DATA_LAST];
+  // One driver for each thread that made requests in the scope. The
+  // connections themselves are in the share, not in a driver.
+  std::mutex driversLock;
+  std::vector<std::pair<std::thread::id, CURLM*>> drivers;
 };
 
 namespace {
@@ -42,11 +49,24 @@ ConnectionScope::ConnectionScope() : state_(std::make_unique<State>()) {
 }
 
 ConnectionScope::~ConnectionScope() {
+  for (const auto& [thread, multi] : state_->drivers) curl_multi_cleanup(multi);
   if (state_->share != nullptr) curl_share_cleanup(state_->share);
 }
 
 void* ConnectionScope::NativeHandle() const {
   return state_->share;
+}
+
+void* ConnectionScope::TransferDriver() const {
+  if (state_->share == nullptr) return nullptr;
+  const std::thread::id self = std::this_thread::get_id();
+  const std::lock_guard lock(state_->driversLock);
+  for (const auto& [thread, multi] : state_->drivers) {
+    if (thread == self) return multi;
+  }
+  CURLM* multi = curl_multi_init();
+  if (multi != nullptr) state_->drivers.emplace_back(self, multi);
+  return multi;
 }
 
 }  // namespace jixia

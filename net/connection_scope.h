@@ -23,6 +23,13 @@ class ConnectionScope {
   // null when the scope is inert. Usable from several threads.
   void* NativeHandle() const;
 
+  // A libcurl multi handle (CURLM*) that the calling thread drives the
+  // scope's transfers with, one at a time: made on the thread's first
+  // request, kept for its next ones (a new one a request cost a socket pair
+  // and its set-up every page) and cleaned up with the scope. Null when the
+  // scope is inert or libcurl cannot make one.
+  void* TransferDriver() const;
+
  private:
   struct State;
   std::unique_ptr<State> state_;

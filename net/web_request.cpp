@@ -145,7 +145,10 @@ Text WebRequest(const Text& url, const WebRequestOptions& options) {
     return GiveUp(options, RequestOutcome::Failure(701));
   }
   // The fetch's kept connection, when the caller gave one.
-  plan.share = options.connection != nullptr ? options.connection->NativeHandle() : nullptr;
+  if (options.connection != nullptr) {
+    plan.share = options.connection->NativeHandle();
+    plan.multi = options.connection->TransferDriver();
+  }
   net_internal::StagedRequest request(plan);
   if (const SetUpStage refused = request.SetUp(); refused != SetUpStage::kReady) {
     const int failure = kSetUpFailures[static_cast<size_t>(refused)].number;

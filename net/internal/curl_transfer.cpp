@@ -253,9 +253,10 @@ TransferResult RunTransfer(CURL* easy, const TransferLimits& limits) {
   Attach(easy, limits, &progress, errorText);
 
   TransferResult result;
-  CURLM* multi = curl_multi_init();
+  const bool ownMulti = limits.multi == nullptr;
+  CURLM* multi = ownMulti ? curl_multi_init() : static_cast<CURLM*>(limits.multi);
   if (multi == nullptr || curl_multi_add_handle(multi, easy) != CURLM_OK) {
-    if (multi != nullptr) curl_multi_cleanup(multi);
+    if (ownMulti && multi != nullptr) curl_multi_cleanup(multi);
     Detach(easy);
     result.stage = TransferStage::kNotSent;
     result.reason = curl_easy_strerror(CURLE_OUT_OF_MEMORY);
@@ -268,7 +269,7 @@ TransferResult RunTransfer(CURL* easy, const TransferLimits& limits) {
   result.finalUrl = EffectiveUrl(easy);
   Detach(easy);
   curl_multi_remove_handle(multi, easy);
-  curl_multi_cleanup(multi);
+  if (ownMulti) curl_multi_cleanup(multi);
 
   const bool ok = code == CURLE_OK && !idle && !progress.bodyCapped;
   result.stage = ok ? TransferStage::kDone : FailedStage(progress, code);

@@ -22,6 +22,10 @@ struct TransferLimits {
   std::function<bool()> aborted;
   // Called once, when the first request header has gone out.
   std::function<void()> sent;
+  // The multi handle (CURLM*) to drive the transfer with, the caller's to
+  // keep for its next ones; null: one is made for this transfer and cleaned
+  // up after it.
+  void* multi = nullptr;
   // The caller's Cookie line in the request's header list (null: none) and
   // the host it is for. When the first response starts, its cookies move
   // into the handle's cookie engine (which must be on) and the line is

@@ -58,6 +58,8 @@ struct RequestPlan {
   bool proxyFromEnvironment = false;
   void* share = nullptr;  // CURLSH* of the caller's ConnectionScope (set by WebRequest); null: a
                           // connection of its own
+  void* multi = nullptr;  // CURLM* the scope keeps for this thread's transfers (set by
+                          // WebRequest); null: one made for the transfer alone
   long long connectTimeoutMs = 30000;  // name resolution plus connecting
   long long idleTimeoutMs = 30000;     // longest silence while waiting
   bool followRedirects = true;

@@ -110,6 +110,7 @@ TransferResult StagedRequest::Run() {
   limits.runEventHook = plan_.runEventHook;
   limits.aborted = plan_.aborted;
   limits.sent = plan_.sent;
+  limits.multi = plan_.multi;
   // With the engine on, the header text's own Cookie line (the caller's
   // cookies) goes into one Cookie line on a followed redirect too.
   if (plan_.cookieMode == CookieMode::kEngine) {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/tls_trust.h"
@@ -114,6 +117,70 @@ TEST_F(ConnectionScopeTest, SeparateScopesShareNothing) {
   }
   EXPECT_EQ(server.ConnectionCount(), 2u);
   EXPECT_EQ(server.RequestCount(), 6u);
+}
+
+// A scope keeps one libcurl driver for each thread that requests in it. A
+// request that ends early (aborted once sent, cut off, timed out) leaves the
+// thread's next request whole, and threads sharing a scope each get their
+// own pages.
+TEST_F(ConnectionScopeTest, KeptDriversOutlastEndedRequestsAndServeEachThread) {
+  RawHttpServer server([](test::RawConnection& connection) {
+    const std::string target = connection.Target();
+    if (target == "/silent") {
+      connection.Sleep(std::chrono::seconds(5));
+    } else if (target == "/cut") {
+      connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort");
+    } else {
+      connection.Send(test::Ok(target).bytes);
+    }
+  });
+  ConnectionScope scope;
+  struct Step {
+    const char* name;
+    const char* path;
+    bool abortOnceSent;
+    long long idleTimeoutMs;
+    const char* body;  // what the caller gets (a cut-off body as far as it came)
+    bool succeeded;
+  };
+  const Step kSteps[] = {
+      {"whole", "/a", false, 0, "/a", true},
+      {"aborted once sent", "/silent", true, 0, "", false},
+      {"whole after the abort", "/b", false, 0, "/b", true},
+      {"cut off", "/cut", false, 0, "short", false},
+      {"whole after the cut", "/c", false, 0, "/c", true},
+      {"timed out", "/silent", false, 100, "", false},
+      {"whole after the time-out", "/d", false, 0, "/d", true},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    bool sent = false;
+    RequestOutcome outcome;
+    const Text body = WebRequest(server.BaseUrl() + step.path,
+                                 {.outcome = &outcome,
+                                  .idleTimeoutMs = step.idleTimeoutMs,
+                                  .connection = &scope,
+                                  .aborted = [&] { return step.abortOnceSent && sent; },
+                                  .sent = [&] { sent = true; }});
+    EXPECT_EQ(body, step.body);
+    EXPECT_EQ(outcome.Succeeded(), step.succeeded);
+    EXPECT_EQ(outcome.aborted, step.abortOnceSent);
+  }
+
+  constexpr int kThreads = 4;
+  constexpr int kRequests = 8;
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int r = 0; r < kRequests; ++r) {
+        const std::string path = "/t" + std::to_string(t) + "-" + std::to_string(r);
+        if (WebRequest(server.BaseUrl() + path, {.connection = &scope}) != path) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 // The certificate store is read once and kept, but trust follows the extra
