@@ -3,6 +3,8 @@
 #include <csv.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "apps/jixia-fetch/atom_feed.h"
@@ -24,13 +26,32 @@ constexpr std::array<const char*, 256> kTsvEscapes = [] {
   return escapes;
 }();
 
+// The first byte of `cell` from `from` on that TSV writes escaped;
+// cell.size() when there is none. Eight bytes at a time while none of them
+// is below 0x20 (tab, CR, LF and the other controls) or a backslash.
+size_t NextEscaped(std::string_view cell, size_t from) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  for (; cell.size() - from >= 8; from += 8) {
+    uint64_t word;
+    std::memcpy(&word, cell.data() + from, 8);
+    const uint64_t backslashes = word ^ (kOnes * '\\');
+    const uint64_t controls = (word - kOnes * 0x20) & ~word;
+    const uint64_t zeros = (backslashes - kOnes) & ~backslashes;
+    if (((controls | zeros) & kHighBits) != 0) break;
+  }
+  for (; from < cell.size(); ++from) {
+    if (kTsvEscapes[static_cast<unsigned char>(cell[from])] != nullptr) return from;
+  }
+  return cell.size();
+}
+
 // `cell` appended to `out` with "\\", tab, CR and LF written as escapes.
 void AppendTsvEscaped(std::string_view cell, std::string& out) {
   size_t start = 0;
-  for (size_t i = 0; i < cell.size(); ++i) {
-    const char* escape = kTsvEscapes[static_cast<unsigned char>(cell[i])];
-    if (escape == nullptr) continue;
-    out.append(cell.substr(start, i - start)).append(escape);
+  for (size_t i = NextEscaped(cell, 0); i < cell.size(); i = NextEscaped(cell, start)) {
+    out.append(cell.substr(start, i - start))
+        .append(kTsvEscapes[static_cast<unsigned char>(cell[i])]);
     start = i + 1;
   }
   out.append(cell.substr(start));

@@ -1,6 +1,7 @@
 #include "net/internal/default_headers.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "net/internal/header_block.h"
 #include "text/search.h"
@@ -70,7 +71,9 @@ Text ComposeSimpleFetchHeaders(const Text& extraHeaders, const Text& url, const 
   return text;
 }
 
-bool HeaderLinesForCurl(const Text& headerText, bool replaceSameName,
+namespace {
+
+bool WorkOutHeaderLines(const Text& headerText, bool replaceSameName,
                         std::vector<std::string>* lines) {
   std::vector<std::string> out;
   std::vector<std::string> names;  // HeaderName of each line of `out`
@@ -101,6 +104,28 @@ bool HeaderLinesForCurl(const Text& headerText, bool replaceSameName,
   out.insert(out.end(), suppress.begin(), suppress.end());
   *lines = std::move(out);
   return true;
+}
+
+}  // namespace
+
+// The pages of a fetch send one header text: the last answer on this thread
+// is kept.
+bool HeaderLinesForCurl(const Text& headerText, bool replaceSameName,
+                        std::vector<std::string>* lines) {
+  struct Last {
+    Text headerText;
+    bool replaceSameName = false;
+    bool ok = false;
+    std::vector<std::string> lines;
+  };
+  thread_local std::optional<Last> last;
+  if (!last || last->headerText != headerText || last->replaceSameName != replaceSameName) {
+    Last worked{headerText, replaceSameName, false, {}};
+    worked.ok = WorkOutHeaderLines(headerText, replaceSameName, &worked.lines);
+    last = std::move(worked);
+  }
+  if (last->ok) *lines = last->lines;
+  return last->ok;
 }
 
 }  // namespace jixia::net_internal

@@ -1,13 +1,41 @@
-// The pieces of jixia-fetch that need no site: XML-safe text and the
+// The pieces of jixia-fetch that need no site: TSV records, XML-safe text and the
 // Retry-After header.
 #include <gtest/gtest.h>
 
 #include "apps/jixia-fetch/cookie_file.h"
+#include "apps/jixia-fetch/output_formats.h"
 #include "apps/jixia-fetch/page_requests.h"
 #include "apps/jixia-fetch/xml_text.h"
 
 namespace jixia::fetch_tool {
 namespace {
+
+TEST(TsvRecord, EscapesBackslashTabAndLineEndsWhereverTheyStand) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> cells;
+    std::string record;
+  };
+  const Case kCases[] = {
+      {"nothing to escape, longer than a word", {"0123456789abcdef标题"}, "0123456789abcdef标题"},
+      {"in the first word", {"ab\tcd"}, "ab\\tcd"},
+      {"the eighth byte", {"1234567\n"}, "1234567\\n"},
+      {"the ninth byte", {"12345678\\x"}, "12345678\\\\x"},
+      {"several in a row after text", {"领券活动\r\n\t\\"}, "领券活动\\r\\n\\t\\\\"},
+      {"other controls kept as they are",
+       {"a\x01"
+        "b\x1f"
+        "cdefghij\x7f\\"},
+       "a\x01"
+       "b\x1f"
+       "cdefghij\x7f\\\\"},
+      {"cells joined by tabs", {"a\tb", "", "c"}, "a\\tb\t\tc"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(TsvRecord(k.cells), k.record);
+  }
+}
 
 TEST(XmlEscaped, EscapesMarkupDropsForbiddenCharactersAndRepairsUtf8) {
   const struct {
