@@ -1,8 +1,9 @@
 // Most texts with an "&" hold only a few common references, each ending with
 // ";" and standing for a character that the HTML tokenizer gives back as it
-// is, in the text of an element and in an attribute value alike. Such a text
-// is decoded here in one pass; any other "&" (bare, an unknown or legacy name,
-// a reference without ";", a number the tokenizer maps to another character)
+// is, in the text of an element and in an attribute value alike, and maybe
+// an "&" that begins no reference at all ("AT&T", "Q & A"). Such a text is
+// decoded here in one pass; any other "&" (an unknown or legacy name, a
+// reference without ";", a number the tokenizer maps to another character)
 // hands the whole text to the tokenizer (text/internal/), so that the result
 // is the tokenizer's in every case.
 #include "text/html_references.h"
@@ -56,6 +57,41 @@ size_t AppendNumericReference(std::string_view text, std::string& out) {
   return at + 1;
 }
 
+// The names the tokenizer also reads without a ";" (the legacy references).
+constexpr std::string_view kNamesWithoutSemicolon[] = {
+    "AElig",  "AMP",    "Aacute", "Acirc",  "Agrave", "Aring",  "Atilde", "Auml",   "COPY",
+    "Ccedil", "ETH",    "Eacute", "Ecirc",  "Egrave", "Euml",   "GT",     "Iacute", "Icirc",
+    "Igrave", "Iuml",   "LT",     "Ntilde", "Oacute", "Ocirc",  "Ograve", "Oslash", "Otilde",
+    "Ouml",   "QUOT",   "REG",    "THORN",  "Uacute", "Ucirc",  "Ugrave", "Uuml",   "Yacute",
+    "aacute", "acirc",  "acute",  "aelig",  "agrave", "amp",    "aring",  "atilde", "auml",
+    "brvbar", "ccedil", "cedil",  "cent",   "copy",   "curren", "deg",    "divide", "eacute",
+    "ecirc",  "egrave", "eth",    "euml",   "frac12", "frac14", "frac34", "gt",     "iacute",
+    "icirc",  "iexcl",  "igrave", "iquest", "iuml",   "laquo",  "lt",     "macr",   "micro",
+    "middot", "nbsp",   "not",    "ntilde", "oacute", "ocirc",  "ograve", "ordf",   "ordm",
+    "oslash", "otilde", "ouml",   "para",   "plusmn", "pound",  "quot",   "raquo",  "reg",
+    "sect",   "shy",    "sup1",   "sup2",   "sup3",   "szlig",  "thorn",  "times",  "uacute",
+    "ucirc",  "ugrave", "uml",    "uuml",   "yacute", "yen",    "yuml",
+};
+
+bool IsAsciiAlphanumeric(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// True when the tokenizer reads the "&" just before `text` as itself: nothing
+// follows it, or neither a letter, a digit nor "#", or a run of letters and
+// digits that is not closed by ";" and begins with none of the names read
+// without one.
+bool BeginsNoReference(std::string_view text) {
+  size_t run = 0;
+  while (run < text.size() && IsAsciiAlphanumeric(text[run])) ++run;
+  if (run == 0) return text.empty() || text[0] != '#';
+  if (run < text.size() && text[run] == ';') return false;
+  for (const std::string_view name : kNamesWithoutSemicolon) {
+    if (text.substr(0, run).starts_with(name)) return false;
+  }
+  return true;
+}
+
 // Appends the character of the common reference at the front of `text` (just
 // after its "&") to `out`. Returns the length read from `text`; 0 (and
 // nothing appended) when it is none of them.
@@ -74,15 +110,19 @@ size_t AppendCommonReference(std::string_view text, std::string& out) {
 }
 
 // `utf8` with its references decoded and every other byte kept when each "&"
-// begins a common reference; nullopt otherwise.
+// begins a common reference or none; nullopt otherwise.
 std::optional<std::string> DecodeCommonReferences(std::string_view utf8) {
   std::string decoded;
   decoded.reserve(utf8.size());
   size_t from = 0;
   for (size_t amp = utf8.find('&'); amp != std::string_view::npos; amp = utf8.find('&', from)) {
     decoded.append(utf8.substr(from, amp - from));
-    const size_t length = AppendCommonReference(utf8.substr(amp + 1), decoded);
-    if (length == 0) return std::nullopt;
+    const std::string_view after = utf8.substr(amp + 1);
+    size_t length = AppendCommonReference(after, decoded);
+    if (length == 0) {
+      if (!BeginsNoReference(after)) return std::nullopt;
+      decoded += '&';
+    }
     from = amp + 1 + length;
   }
   decoded.append(utf8.substr(from));
