@@ -115,11 +115,16 @@ class PageReader {
   }
 
   // Reads the held and the kept last page; returns once every page is read
-  // and recorded.
+  // and recorded. Nothing is requested after them: they are read on this
+  // thread once the worker has done the pages it was given, which spares
+  // waking the worker for them and being woken by it at the end.
   void Finish() {
-    Release();
-    if (kept_) Read(*std::exchange(kept_, std::nullopt));
     Collect();
+    for (std::optional<Page>* last : {&held_, &kept_}) {
+      if (!*last) continue;
+      Record((*last)->index, ReadNow(**last));
+      last->reset();
+    }
   }
 
  private:
