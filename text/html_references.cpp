@@ -118,7 +118,7 @@ std::optional<std::string> DecodeCommonReferences(std::string_view utf8) {
   for (size_t amp = utf8.find('&'); amp != std::string_view::npos; amp = utf8.find('&', from)) {
     decoded.append(utf8.substr(from, amp - from));
     const std::string_view after = utf8.substr(amp + 1);
-    size_t length = AppendCommonReference(after, decoded);
+    const size_t length = AppendCommonReference(after, decoded);
     if (length == 0) {
       if (!BeginsNoReference(after)) return std::nullopt;
       decoded += '&';
