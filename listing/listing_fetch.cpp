@@ -79,13 +79,15 @@ void CutAtMarker(const ListingSource& source, Text& page) {
 }
 
 // Reads the requested pages into the list, in page order: each as it
-// arrives, or with ListingBindings::readBeside on a worker while the next
-// page is requested. A board that lists only its last page has that one
-// read once the requests are done.
+// arrives, or with ListingBindings::readBeside while the next page is
+// requested. A board that lists only its last page has that one read once
+// the requests are done.
 //
-// A page read beside is held until the next request has gone out (Release):
-// handing it over at once put the worker's wake-up, and its start on a core
-// the server wanted, between each page's last byte and the next request.
+// A page read beside is held until the next request has gone out, then read
+// on the fetching thread while the server answers (ReadWhileRequestIsOut).
+// Handing it to a worker instead cost two thread wake-ups a page, each
+// taking a core from the server just as it went to work; the worker is left
+// for a fetcher that does not tell when its request has gone out.
 class PageReader {
  public:
   PageReader(const ListingSource& source, const ListingBindings& bindings, FetchReport& report)
@@ -99,7 +101,7 @@ class PageReader {
   // Entry `index` of the report's pages: `text` as it came from `url`.
   void Take(size_t index, Text text, const Text& url, const RequestOutcome& outcome) {
     Page page{index, report_.pages[index].page, std::move(text), url, outcome};
-    Release();  // a fetcher that does not tell when it has sent
+    Release();  // a fetcher that did not tell when it had sent
     if (lastOnly_) {
       kept_ = std::move(page);
     } else if (beside_) {
@@ -109,7 +111,15 @@ class PageReader {
     }
   }
 
-  // Starts reading the held page, if any.
+  // The next request has gone out: reads the held page, if any, now and on
+  // this thread, after those handed to the worker.
+  void ReadWhileRequestIsOut() {
+    if (!held_) return;
+    Collect();
+    ReadHere(*std::exchange(held_, std::nullopt));
+  }
+
+  // Starts reading the held page, if any, on the worker.
   void Release() {
     if (held_) Read(*std::exchange(held_, std::nullopt));
   }
@@ -121,9 +131,7 @@ class PageReader {
   void Finish() {
     Collect();
     for (std::optional<Page>* last : {&held_, &kept_}) {
-      if (!*last) continue;
-      Record((*last)->index, ReadNow(**last));
-      last->reset();
+      if (*last) ReadHere(*std::exchange(*last, std::nullopt));
     }
   }
 
@@ -137,12 +145,14 @@ class PageReader {
   };
 
   void Read(Page page) {
-    if (!beside_) return Record(page.index, ReadNow(page));
+    if (!beside_) return ReadHere(std::move(page));
     worker_.Start([this, page = std::move(page)]() mutable {
       const int posts = ReadNow(page);
       readBeside_.push_back({page.index, posts});
     });
   }
+
+  void ReadHere(Page page) { Record(page.index, ReadNow(page)); }
 
   // The posts of `page`, its rows appended to the list.
   int ReadNow(Page& page) {
@@ -204,7 +214,7 @@ FetchReport ListingFetch(const ListingSource& source, const ListingBindings& bin
     const Text url =
         singlePage ? source.urlPrefix : source.urlPrefix + std::to_string(k) + source.urlSuffix;
     FetchedPage fetched =
-        fetch(PageRequest{url, bindings.aborted, [&reader] { reader.Release(); }});
+        fetch(PageRequest{url, bindings.aborted, [&reader] { reader.ReadWhileRequestIsOut(); }});
     if (fetched.outcome.aborted) {
       report.stoppedBefore = k;
       break;

@@ -32,14 +32,18 @@ struct ListingBindings {
   // Parse every requested page, also for a source that lists only its last
   // page (for callers that treat rows as posts: feeds, --all).
   bool everyPage = false;
-  // Read each page on a second thread while the next one is requested. Only
-  // for bindings whose list, bar and caption nothing else touches until the
-  // fetch returns: they are then written from that thread; beforePage still
-  // comes from the calling thread, before the page just requested is read.
+  // Read each page while the next one is requested: once the fetcher tells
+  // that the request has gone out (PageRequest::sent), on the calling thread
+  // while the server answers; when it does not tell, on a second thread.
+  // Only for bindings whose list, bar and caption nothing else touches until
+  // the fetch returns: they may then be written from that thread; beforePage
+  // still comes from the calling thread, before the page just requested is
+  // read.
   bool readBeside = false;
   // Called once a page's rows are in the list, on the thread that read it
-  // (the second one with readBeside): page `page` (1-based) added list rows
-  // [firstRow, firstRow + rows). Empty: not called.
+  // (with readBeside the second one for a fetcher that does not tell when it
+  // has sent): page `page` (1-based) added list rows [firstRow, firstRow +
+  // rows). Empty: not called.
   std::function<void(int page, int firstRow, int rows)> pageRead;
 };
 

@@ -32,7 +32,8 @@ struct PageRequest {
   // the request in flight (RequestOutcome::aborted). Empty: never.
   std::function<bool()> aborted;
   // To be called once the request has gone out, before its answer is read,
-  // by a fetcher that can tell. Empty: nobody asks.
+  // by a fetcher that can tell. It may take a while to return: the fetch
+  // reads the page before meanwhile. Empty: nobody asks.
   std::function<void()> sent;
 
   operator const Text&() const { return url; }

@@ -132,7 +132,7 @@ TEST(ListingFetch, APageIsReadWhileTheNextRequestIsOut) {
     board.pageCount = "4";
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<int> read;  // pages read, in the order the worker read them
+    std::vector<int> read;  // pages read, in the order they were read
     std::vector<bool> readEarly;
     std::vector<bool> readWhileOut;
     ListingBindings bindings = board.Bind([&](const PageRequest& request) {
