@@ -36,8 +36,8 @@ struct BoardFetchSettings {
   // the rows added since the call before. Empty: not called.
   std::function<void(FetchStep&&)> onStep{};
   // Called with each row once its page is read, in order, on the thread
-  // that read the page (a second one when nobody watches the steps); done
-  // before the fetch returns. Empty: not called.
+  // that read the page (see ListingBindings::pageRead); done before the
+  // fetch returns. Empty: not called.
   std::function<void(const FetchedRow& row)> onRow{};
 };
 

@@ -1,13 +1,10 @@
 #include "listing/shown_cell.h"
 
 #include "text/html_references.h"
+#include "text/search.h"
 
 namespace jixia {
 namespace {
-
-bool IsAsciiLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 bool OpensTag(std::string_view text, size_t at) {
   if (at + 1 >= text.size()) return false;

@@ -2,7 +2,9 @@
 // after another) go over one kept-alive connection to their host, with its
 // TLS session, instead of a new connection each. Nothing else is shared:
 // every request still sends its own header lines, cookies stay with their
-// request, and a connection the server closes is simply opened again.
+// request, and a connection the server closes is simply opened again. (A
+// thread's requests also share its driver, and with it libcurl's cache of
+// looked-up host names, for the life of the scope.)
 #pragma once
 
 #include <memory>

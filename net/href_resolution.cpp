@@ -10,6 +10,7 @@
 #include "net/internal/href_parser.h"
 #include "net/url_parts.h"
 #include "text/base_href.h"
+#include "text/search.h"
 
 namespace jixia {
 namespace {
@@ -50,7 +51,7 @@ const std::optional<JoinBase>& JoinBaseOf(const Text& base, PageCharset charset)
 // letters, digits and the unreserved and sub-delimiter marks but ":" (it
 // could begin a scheme); never "%", "\\" or a blank.
 bool PlainPathByte(char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  if (IsAsciiAlphanumeric(c)) return true;
   return std::string_view("-._~!$&'()*+,;=@/").find(c) != std::string_view::npos;
 }
 // In a query also ":" and "?", but not "'" (a query encodes it).

@@ -100,9 +100,8 @@ namespace {
 bool HasScheme(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (c == ':') return i > 0;
-    if (letter) continue;
+    if (IsAsciiLetter(static_cast<char>(c))) continue;
     if (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')) continue;
     return false;
   }

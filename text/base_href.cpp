@@ -22,8 +22,7 @@ bool IsName(std::string_view name, std::string_view lower) {
 // an ASCII letter); at + 1 when no tag opens there.
 size_t TagNameEnd(std::string_view page, size_t at) {
   size_t i = at + 1;
-  const auto letter = [&](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-  if (i >= page.size() || !letter(page[i])) return i;
+  if (i >= page.size() || !IsAsciiLetter(page[i])) return i;
   while (i < page.size() && !IsHtmlSpace(page[i]) && page[i] != '/' && page[i] != '>') ++i;
   return i;
 }

@@ -12,6 +12,7 @@
 
 #include "text/codepage.h"
 #include "text/internal/html_tokenizer_references.h"
+#include "text/search.h"
 #include "text/utf8.h"
 
 namespace jixia {
@@ -72,10 +73,6 @@ constexpr std::string_view kNamesWithoutSemicolon[] = {
     "sect",   "shy",    "sup1",   "sup2",   "sup3",   "szlig",  "thorn",  "times",  "uacute",
     "ucirc",  "ugrave", "uml",    "uuml",   "yacute", "yen",    "yuml",
 };
-
-bool IsAsciiAlphanumeric(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 // True when the tokenizer reads the "&" just before `text` as itself: nothing
 // follows it, or neither a letter, a digit nor "#", or a run of letters and

@@ -42,6 +42,15 @@ Text RemoveBlanks(std::string_view text);
 // ASCII A-Z to a-z; two-byte characters are left untouched.
 Text AsciiLower(std::string_view text);
 
+// A-Z and a-z only (no byte of a two-byte character, whatever the locale).
+constexpr bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+// IsAsciiLetter, or 0-9.
+constexpr bool IsAsciiAlphanumeric(char c) {
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9');
+}
+
 // True when `text` begins with `prefix`, ASCII letters compared without case
 // (two-byte characters compare exactly).
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);

@@ -83,7 +83,7 @@ std::string SchemeOf(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = Byte(text[i]);
     if (c == ':' && i > 0) return AsciiLower(text.substr(0, i));
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool letter = IsAsciiLetter(static_cast<char>(c));
     const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
     if (!letter && !(i > 0 && other)) break;
   }

@@ -116,9 +116,9 @@ TEST(FetchBoard, PagesReadBesideTheRequestsLandInOrder) {
   EXPECT_EQ(beside.Report().failures[0].page, 4);
 }
 
-// A page read beside is handed to the worker once the next request has gone
-// out (the fetcher tells), so it is read while that request waits for its
-// answer; a fetcher that never tells still has every page read, in order.
+// A page read beside is read once the next request has gone out (the
+// fetcher tells), while that request waits for its answer; a fetcher that
+// never tells still has every page read, in order.
 TEST(ListingFetch, APageIsReadWhileTheNextRequestIsOut) {
   ListingSource source;
   source.design = &DesignOf(BoardPageId::ForumASource);
