@@ -1,6 +1,8 @@
 #include "listing/board_feed.h"
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <utility>
 
 #include "listing/shown_cell.h"
@@ -18,6 +20,26 @@ FeedRow PrepareRow(const ListingSource& source, const std::vector<Text>& cells,
     cell.key = SortKeyOf(cell.gbk, cell.shown, nowSeconds);
   }
   return row;
+}
+
+bool FoldStep(FeedItem& into, FeedItem& next) {
+  if (next.ticket != into.ticket || into.ended || next.ended) return false;
+  FetchStep& step = into.step;
+  if (!next.rows.empty()) step.progress = next.step.progress;
+  if (!next.step.caption.empty()) step.caption = std::move(next.step.caption);
+  if (next.step.page > 0) {
+    step.page = next.step.page;
+    step.pages = next.step.pages;
+  }
+  // A row without an address keeps its place: the next step's addresses
+  // belong to its own rows.
+  step.addresses.resize(std::max(step.addresses.size(), into.rows.size()));
+  std::move(next.step.addresses.begin(), next.step.addresses.end(),
+            std::back_inserter(step.addresses));
+  std::move(next.rows.begin(), next.rows.end(), std::back_inserter(into.rows));
+  next.rows.clear();
+  next.step.addresses.clear();
+  return true;
 }
 
 void BoardFeed::SetWake(std::function<void(bool fetchEnded)> wake) {

@@ -40,6 +40,15 @@ struct FeedItem {
   std::shared_ptr<const FetchedBoard> ended{};
 };
 
+// Folds `next`, the step that came after `into` in the same fetch, into
+// `into`, so that a reader behind by several pages shows them in one go:
+// `into` then holds the rows and addresses of both in order, and the page,
+// the bar and the caption as applying both in turn would leave them (a step
+// without rows leaves the bar; one without a caption leaves the caption).
+// False, and nothing changes, when `next` belongs to another fetch or
+// either item ends its fetch.
+bool FoldStep(FeedItem& into, FeedItem& next);
+
 class BoardFeed {
  public:
   // `wake` runs on the posting thread, under the feed's lock, whenever an

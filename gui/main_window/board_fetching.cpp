@@ -29,6 +29,12 @@ constexpr size_t kMaxFailureLines = 15;
 // is painted once instead of for each).
 constexpr qint64 kDrainIntervalMs = 30;
 
+// The most one take holds the window's thread. What is left is shown on the
+// next turn of the event loop, after the input and painting that came
+// meanwhile: a window that fell behind (a busy machine) catches up without
+// freezing.
+constexpr qint64 kDrainSliceMs = 10;
+
 // The failed pages of a fetch, one a line (GBK, CR LF).
 Text FailureMessage(const FetchReport& report) {
   // One line per failed page up to a box that fits a small screen, then the
@@ -126,7 +132,27 @@ void MainWindow::ScheduleDrain(bool now) {
 
 void MainWindow::DrainFeed() {
   sinceDrain_.start();
-  for (FeedItem& item : feed_->Take()) {
+  for (FeedItem& item : feed_->Take()) untaken_.push_back(std::move(item));
+  QElapsedTimer slice;
+  slice.start();
+  while (!untaken_.empty()) {
+    if (slice.hasExpired(kDrainSliceMs)) {
+      drainTimer_->start(0);
+      return;
+    }
+    FeedItem item = std::move(untaken_.front());
+    untaken_.pop_front();
+    // The pages of a fetch that piled up are shown together (the other
+    // fetches' items keep their order).
+    for (auto later = untaken_.begin(); later != untaken_.end();) {
+      if (later->ticket != item.ticket) {
+        ++later;
+      } else if (FoldStep(item, *later)) {
+        later = untaken_.erase(later);
+      } else {
+        break;
+      }
+    }
     const auto found = tickets_.find(item.ticket);
     // A fetch stopped or ended meanwhile: what it still sent is dropped.
     if (found == tickets_.end()) continue;

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTime>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -146,6 +147,8 @@ class MainWindow : public QMainWindow, public Caption {
   // last take is a while ago, else a little later, so that fast pages are
   // shown (and the list painted) together.
   void ScheduleDrain(bool now);
+  // Shows what was taken, the steps of a fetch that piled up folded into
+  // one, until a take's time is up; the rest follows on the next turn.
   void DrainFeed();
   void ApplyStep(BoundSource& bound, FeedItem& item);
   void FinishFetch(BoundSource& bound, const FetchedBoard& board);
@@ -204,6 +207,8 @@ class MainWindow : public QMainWindow, public Caption {
   std::map<long long, BoundSource*> tickets_;  // the running fetches
   QTimer* drainTimer_ = nullptr;
   QElapsedTimer sinceDrain_;
+  // Taken from the feed, not shown yet: what a take had no time left for.
+  std::deque<FeedItem> untaken_;
   std::chrono::milliseconds refreshMinute_;
   std::map<const BoardPage*, BoardControls> boards_;  // by their board page
   std::vector<std::unique_ptr<BoundSource>> bound_;
