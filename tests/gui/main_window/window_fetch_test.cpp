@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +208,16 @@ double ThreadOwnMs() {
   return std::chrono::duration<double, std::milli>(since).count() - queuedNs / 1e6;
 }
 
+// How soon the window answers while it fetches: 50 ms; four times that when
+// built with the address sanitizer, whose checks slow the window's own code
+// down about as much (a window that waits for its fetches takes hundreds of
+// milliseconds either way).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kAnswerWithinMs = 200;
+#else
+constexpr double kAnswerWithinMs = 50;
+#endif
+
 // While boards of three sites fetch, the window answers every event within
 // 50 ms: two ticks of a 5 ms timer are never further apart than that, less
 // the time the window's thread waited for a core (a loaded machine is not the
@@ -234,23 +245,28 @@ TEST(WindowFetch, TheWindowAnswersDuringFetches) {
 
   std::vector<double> rounds;
   for (int round = 0; round < 3; ++round) {
+    // The window's own event loop runs until the fetches end: nothing of the
+    // test's sleeps between the ticks.
+    QEventLoop loop;
     double last = ThreadOwnMs(), longest = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
       const double now = ThreadOwnMs();
       longest = std::max(longest, now - last);
       last = now;
+      if (window.RunningFetches() == 0) loop.quit();
     });
     tick.start(5);
+    QTimer::singleShot(30000, &loop, [&] { loop.exit(1); });
     for (const char* button : {"按钮1", "按钮6", "按钮16"}) {
       Find<QPushButton>(&window, button)->click();
     }
-    ASSERT_TRUE(test::WaitForFetches(window, 30000));
+    ASSERT_EQ(loop.exec(), 0) << "the fetches did not end";
     tick.stop();
     EXPECT_EQ(Find<ReportListView>(&window, "超级列表框1")->RowCount(), 30 * 40);
     rounds.push_back(longest);
   }
-  EXPECT_LT(*std::min_element(rounds.begin(), rounds.end()), 50)
+  EXPECT_LT(*std::min_element(rounds.begin(), rounds.end()), kAnswerWithinMs)
       << "answered after " << ::testing::PrintToString(rounds) << " ms";
 }
 
