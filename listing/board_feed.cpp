@@ -42,6 +42,21 @@ bool FoldStep(FeedItem& into, FeedItem& next) {
   return true;
 }
 
+FeedItem TakeFolded(std::deque<FeedItem>& items) {
+  FeedItem item = std::move(items.front());
+  items.pop_front();
+  for (auto later = items.begin(); later != items.end();) {
+    if (later->ticket != item.ticket) {
+      ++later;
+    } else if (FoldStep(item, *later)) {
+      later = items.erase(later);
+    } else {
+      break;
+    }
+  }
+  return item;
+}
+
 void BoardFeed::SetWake(std::function<void(bool fetchEnded)> wake) {
   std::lock_guard<std::mutex> lock(mutex_);
   wake_ = std::move(wake);

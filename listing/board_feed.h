@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,11 @@ struct FeedItem {
 // False, and nothing changes, when `next` belongs to another fetch or
 // either item ends its fetch.
 bool FoldStep(FeedItem& into, FeedItem& next);
+
+// Removes the first of `items` (not empty) and returns it with the later
+// steps of its fetch folded in (FoldStep), up to that fetch's end; the other
+// fetches' items stay, in their order.
+FeedItem TakeFolded(std::deque<FeedItem>& items);
 
 class BoardFeed {
  public:

@@ -93,26 +93,19 @@ bool IsWebAddress(std::string_view address) {
   return StartsWithIgnoringCase(address, "http://") || StartsWithIgnoringCase(address, "https://");
 }
 
-namespace {
-
-// True when `text` begins with a scheme and its ":" (letters, then letters,
-// digits, "+", "-" or "."), before any "/", "?" or "#".
-bool HasScheme(std::string_view text) {
+size_t SchemeLength(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == ':') return i > 0;
-    if (IsAsciiLetter(static_cast<char>(c))) continue;
-    if (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')) continue;
-    return false;
+    const char c = text[i];
+    if (c == ':') return i;
+    const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    if (!IsAsciiLetter(c) && !(i > 0 && other)) return 0;
   }
-  return false;
+  return 0;
 }
-
-}  // namespace
 
 Text ResolveAddress(const Text& base, const Text& reference) {
   if (reference.empty()) return Text();
-  if (HasScheme(reference)) return reference;
+  if (SchemeLength(reference) > 0) return reference;
   const size_t schemeEnd = base.find("://");
   if (schemeEnd == Text::npos) return reference;
   const size_t authorityStart = schemeEnd + 3;

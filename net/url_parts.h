@@ -32,6 +32,11 @@ Text UrlPath(const Text& url);
 // relative address is not one.
 bool IsWebAddress(std::string_view address);
 
+// The length of the scheme `text` begins with (an ASCII letter, then
+// letters, digits, "+", "-" or "."), not counting the ":" that must follow
+// it; 0 when it begins with none.
+size_t SchemeLength(std::string_view text);
+
 // `reference` resolved against the absolute address `base` as a browser
 // resolves a link on that page: an address with its own scheme stays as it
 // is, "//host/x" takes the base's scheme, "/x" the base's scheme and host,

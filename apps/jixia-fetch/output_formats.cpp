@@ -102,9 +102,9 @@ std::string Dumped(const nlohmann::ordered_json& json) {
 nlohmann::ordered_json Document(const FetchedBoard& board) {
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   nlohmann::ordered_json urls = nlohmann::ordered_json::array();
-  for (size_t r = 0; r < board.Rows().size(); ++r) {
-    rows.push_back(board.Rows()[r].shown);
-    urls.push_back(GbkToUtf8(board.Rows()[r].address));
+  for (const FetchedRow& row : board.Rows()) {
+    rows.push_back(row.shown);
+    urls.push_back(GbkToUtf8(row.address));
   }
   return {{"site", GbkToUtf8(board.Source().site)},
           {"board", GbkToUtf8(board.Source().board)},

@@ -140,19 +140,8 @@ void MainWindow::DrainFeed() {
       drainTimer_->start(0);
       return;
     }
-    FeedItem item = std::move(untaken_.front());
-    untaken_.pop_front();
-    // The pages of a fetch that piled up are shown together (the other
-    // fetches' items keep their order).
-    for (auto later = untaken_.begin(); later != untaken_.end();) {
-      if (later->ticket != item.ticket) {
-        ++later;
-      } else if (FoldStep(item, *later)) {
-        later = untaken_.erase(later);
-      } else {
-        break;
-      }
-    }
+    // The pages of a fetch that piled up are shown together.
+    FeedItem item = TakeFolded(untaken_);
     const auto found = tickets_.find(item.ticket);
     // A fetch stopped or ended meanwhile: what it still sent is dropped.
     if (found == tickets_.end()) continue;

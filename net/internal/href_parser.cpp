@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "net/percent_encoding.h"
+#include "net/url_parts.h"
 #include "text/codepage.h"
 #include "text/search.h"
 
@@ -77,17 +78,9 @@ HrefParts SplitHref(std::string_view href) {
   return parts;
 }
 
-// The scheme `text` begins with, lower-cased (an ASCII letter, then letters,
-// digits, "+", "-" or ".", then ":"); empty when it begins with none.
+// The scheme `text` begins with, lower-cased; empty when it begins with none.
 std::string SchemeOf(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = Byte(text[i]);
-    if (c == ':' && i > 0) return AsciiLower(text.substr(0, i));
-    const bool letter = IsAsciiLetter(static_cast<char>(c));
-    const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-    if (!letter && !(i > 0 && other)) break;
-  }
-  return {};
+  return AsciiLower(text.substr(0, SchemeLength(text)));
 }
 
 // `path` with each segment "%2e" (any case) written ".", and ".%2e", "%2e."

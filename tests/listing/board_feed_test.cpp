@@ -1,9 +1,11 @@
 // Folding the steps of a fetch that piled up in the feed: what the window
-// shows after one folded step is what it showed after each in turn.
+// shows after one folded step is what it showed after each in turn, and a
+// take folds one fetch's steps without reordering the others.
 #include "listing/board_feed.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,17 @@ FeedItem Step(long long ticket, int page, std::vector<std::string> names, int pr
     item.step.addresses.push_back("a" + name);
   }
   return item;
+}
+
+// The item that ends fetch `ticket`.
+FeedItem End(long long ticket) {
+  static const ListingSource source = [] {
+    ListingSource s;
+    s.design = &DesignOf(BoardPageId::ForumASource);
+    return s;
+  }();
+  return FeedItem{
+      ticket, {}, {}, std::make_shared<const FetchedBoard>(FetchedRows(source, 0), FetchReport{})};
 }
 
 std::vector<std::string> Names(const FeedItem& item) {
@@ -91,16 +104,13 @@ TEST(FoldStep, KeepsEachAddressWithItsRow) {
 }
 
 TEST(FoldStep, NeverAcrossFetchesOrPastAnEnd) {
-  ListingSource source;
-  source.design = &DesignOf(BoardPageId::ForumASource);
-  auto ended = std::make_shared<const FetchedBoard>(FetchedRows(source, 0), FetchReport{});
   const struct {
     const char* name;
     FeedItem into, next;
   } kCases[] = {
       {"another fetch", Step(1, 2, {"x"}), Step(2, 2, {"y"})},
-      {"after the end", FeedItem{1, {}, {}, ended}, Step(1, 2, {"y"})},
-      {"the end itself", Step(1, 2, {"x"}), FeedItem{1, {}, {}, ended}},
+      {"after the end", End(1), Step(1, 2, {"y"})},
+      {"the end itself", Step(1, 2, {"x"}), End(1)},
   };
   for (auto c : kCases) {
     SCOPED_TRACE(c.name);
@@ -109,6 +119,34 @@ TEST(FoldStep, NeverAcrossFetchesOrPastAnEnd) {
     EXPECT_EQ(c.into.rows.size(), intoRows);
     EXPECT_EQ(c.next.rows.size(), nextRows);
   }
+}
+
+// Two fetches' steps interleaved as their threads posted them: each take is
+// one fetch's steps up to its end, the rest left in order.
+TEST(TakeFolded, FoldsAFetchsLaterStepsUpToItsEnd) {
+  std::deque<FeedItem> items;
+  items.push_back(Step(1, 2, {"a"}));
+  items.push_back(Step(2, 2, {"b"}));
+  items.push_back(Step(1, 3, {"c"}));
+  items.push_back(Step(2, 3, {"d"}));
+  items.push_back(End(1));
+  items.push_back(Step(2, 4, {"e"}));
+
+  const FeedItem first = TakeFolded(items);
+  EXPECT_EQ(first.ticket, 1);
+  EXPECT_EQ(Names(first), (std::vector<std::string>{"a", "c"}));
+  ASSERT_EQ(items.size(), 4u);
+
+  const FeedItem second = TakeFolded(items);
+  EXPECT_EQ(second.ticket, 2);
+  EXPECT_EQ(Names(second), (std::vector<std::string>{"b", "d", "e"}));
+  EXPECT_EQ(second.step.page, 4);
+
+  ASSERT_EQ(items.size(), 1u);
+  const FeedItem last = TakeFolded(items);
+  EXPECT_EQ(last.ticket, 1);
+  EXPECT_NE(last.ended, nullptr);
+  EXPECT_TRUE(items.empty());
 }
 
 }  // namespace
